@@ -1,0 +1,174 @@
+#include "Application.h"
+
+#include "MessageBoxes.h"
+#include "Picture.h"
+#include "Screen.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLayout>
+#include <QScreen>
+#include <QWindow>
+#include <cstdio>
+#include <new>
+
+TApplication* Application = nullptr;
+
+QString withFinalPeriod(const QString& message) {
+    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
+        return message + QLatin1Char('.');
+    return message;
+}
+
+namespace {
+
+struct ErrorDescription {
+    QString className;
+    QString message;
+    const void* address;
+};
+
+ErrorDescription describe(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Exception& e) {
+        return {e.className(), e.message(), &e};
+    } catch (const std::bad_alloc& e) {
+        return {QStringLiteral("EOutOfMemory"), QStringLiteral("Mémoire insuffisante"), &e};
+    } catch (const std::exception& e) {
+        return {QStringLiteral("Exception"), QString::fromLocal8Bit(e.what()), &e};
+    } catch (...) {
+        return {QStringLiteral("Exception"), QStringLiteral("Exception inconnue"), nullptr};
+    }
+}
+
+} // namespace
+
+TForm::TForm(QWidget* parent) : QMainWindow(parent) {}
+
+void TForm::setClientSize(int width, int height) {
+    centralWidget()->setFixedSize(width, height);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+    Application->run([&] { FormClose(); });
+    event->accept();
+    if (Application->MainForm() == this)
+        Application->Terminate();
+}
+
+void TForm::showEvent(QShowEvent* event) {
+    if (!m_shownBefore && m_position == Position::ScreenCenter) {
+        const QRect screen =
+            (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
+        const QSize outer = frameGeometry().size();
+        move(screen.left() + qMax(0, (screen.width() - outer.width()) / 2),
+             screen.top() + qMax(0, (screen.height() - outer.height()) / 2));
+    }
+    m_shownBefore = true;
+    QMainWindow::showEvent(event);
+}
+
+TApplication::TApplication() {
+    Application = this;
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    Screen = new TScreen(installedFontList());
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &TApplication::onFocusWindowChanged);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
+        if (s != Qt::ApplicationActive)
+            m_returnedFromOutside = true;
+    });
+}
+
+TApplication::~TApplication() {
+    while (!m_forms.empty())
+        m_forms.pop_back();
+    delete Screen;
+    Screen = nullptr;
+    Application = nullptr;
+}
+
+void TApplication::loadIcon(const QString& path) {
+    TIcon icon;
+    icon.LoadFromFile(path);
+    QApplication::setWindowIcon(icon.toQIcon());
+}
+
+void TApplication::adopt(std::unique_ptr<TForm> form, bool mayBecomeMain) {
+    if (mayBecomeMain && !m_mainForm)
+        m_mainForm = form.get();
+    m_forms.push_back(std::move(form));
+}
+
+void TApplication::destroy(TForm* form) {
+    std::erase_if(m_forms, [form](const auto& owned) { return owned.get() == form; });
+}
+
+int TApplication::Run() {
+    if (!m_mainForm)
+        return 0;
+    m_mainForm->show();
+    m_mainForm->raise();
+    m_mainForm->activateWindow();
+    return QApplication::exec();
+}
+
+void TApplication::Terminate() {
+    QCoreApplication::quit();
+}
+
+void TApplication::HandleException(std::exception_ptr error) noexcept {
+    try {
+        const ErrorDescription description = describe(error);
+        presentModalBox({ModalBox::Kind::Error, m_title, withFinalPeriod(description.message)});
+    } catch (...) {
+        std::fputs("Glyphora: an error occurred while reporting an error\n", stderr);
+    }
+}
+
+void TApplication::ShowFatalError(std::exception_ptr error) noexcept {
+    try {
+        const ErrorDescription d = describe(error);
+        const QString module = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        const QString address =
+            QStringLiteral("%1").arg(quintptr(d.address), 8, 16, QLatin1Char('0')).toUpper();
+        QString message = d.message;
+        if (!message.endsWith(QLatin1Char('.')))
+            message += QLatin1Char('.');
+        const QString text = QStringLiteral("Exception %1 dans le module %2 à %3.\n%4")
+                                 .arg(d.className, module, address, message);
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        std::fflush(stderr);
+        presentModalBox({ModalBox::Kind::Fatal, QStringLiteral("Erreur de l'application"), text});
+    } catch (...) {
+        std::fputs("Glyphora: fatal start-up error\n", stderr);
+    }
+}
+
+bool TApplication::isOwnWindow(QWidget* widget) const {
+    // Qt's own colour and file dialogs stand for the system's dialogs, which are not windows of
+    // the program: coming back from them is not an activation.
+    return widget && !widget->inherits("QColorDialog") && !widget->inherits("QFileDialog");
+}
+
+void TApplication::onFocusWindowChanged(QWindow* window) {
+    if (!window)
+        return;
+    QWidget* widget = nullptr;
+    for (QWidget* topLevel : QApplication::topLevelWidgets())
+        if (topLevel->windowHandle() == window)
+            widget = topLevel;
+    if (!widget)
+        return;
+    if (widget == m_mainForm) {
+        const bool fromOwnWindow = !m_returnedFromOutside && m_lastActive &&
+                                   m_lastActive != widget && isOwnWindow(m_lastActive);
+        if (!m_mainActivatedBefore || fromOwnWindow)
+            run([this] { m_mainForm->FormActivate(); });
+        m_mainActivatedBefore = true;
+    }
+    m_lastActive = widget;
+    m_returnedFromOutside = false;
+}

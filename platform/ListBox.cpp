@@ -1,0 +1,201 @@
+#include "ListBox.h"
+
+#include "Application.h"
+#include "Exceptions.h"
+
+#include <QAbstractItemDelegate>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScopeGuard>
+
+namespace {
+
+class RowDelegate : public QAbstractItemDelegate {
+public:
+    explicit RowDelegate(TListBox& list) : QAbstractItemDelegate(&list), m_list(list) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        Application->run([&] {
+            m_list.paintRow(painter, option.rect, index.row(),
+                            option.state.testFlag(QStyle::State_Selected),
+                            option.state.testFlag(QStyle::State_HasFocus));
+        });
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        return {m_list.viewport()->width(), m_list.Items()->rowHeight(index.row())};
+    }
+
+private:
+    TListBox& m_list;
+};
+
+void drawFocusRectangle(QPainter* painter, const QRect& rect) {
+    // A dotted rectangle that inverts what lies beneath it, as the platform's focus mark does.
+    painter->save();
+    painter->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    QPen pen(Qt::white, 0, Qt::DotLine);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+}
+
+} // namespace
+
+TListBoxStrings::TListBoxStrings(TListBox& list) : QAbstractListModel(&list), m_list(list) {}
+
+QString TListBoxStrings::Strings(int index) const {
+    if (index < 0 || index >= Count())
+        throw EStringListError(Messages::listIndexOutOfBounds(index));
+    return m_rows[size_t(index)].text;
+}
+
+QStringList TListBoxStrings::toStringList() const {
+    QStringList texts;
+    texts.reserve(Count());
+    for (const Row& row : m_rows)
+        texts.append(row.text);
+    return texts;
+}
+
+void TListBoxStrings::checkRoom() const {
+    if (Count() >= m_capacity)
+        throw EStringListError(Messages::cannotInsertLine);
+}
+
+void TListBoxStrings::appendMeasured(const QString& text) {
+    checkRoom();
+    m_rows.push_back({text, m_list.ItemHeight()});
+    m_rows.back().height = m_list.measureRow(Count() - 1);
+}
+
+int TListBoxStrings::Add(const QString& text) {
+    checkRoom();
+    beginInsertRows({}, Count(), Count());
+    auto done = qScopeGuard([this] { endInsertRows(); });
+    appendMeasured(text);
+    return Count() - 1;
+}
+
+void TListBoxStrings::Delete(int index) {
+    if (index < 0 || index >= Count())
+        return;
+    beginRemoveRows({}, index, index);
+    m_rows.erase(m_rows.begin() + index);
+    endRemoveRows();
+}
+
+void TListBoxStrings::Clear() {
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+void TListBoxStrings::Assign(const QStringList& source) {
+    m_list.setUpdatesEnabled(false);
+    beginResetModel();
+    auto resume = qScopeGuard([this] {
+        endResetModel();
+        m_list.doItemsLayout();
+        m_list.setUpdatesEnabled(true);
+        m_list.viewport()->repaint();
+    });
+    m_rows.clear();
+    m_rows.reserve(size_t(qMin(source.size(), qsizetype(m_capacity))));
+    for (const QString& text : source)
+        appendMeasured(text);
+}
+
+int TListBoxStrings::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : Count();
+}
+
+QVariant TListBoxStrings::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= Count())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+        return m_rows[size_t(index.row())].text;
+    return {};
+}
+
+TListBox::TListBox(QWidget* parent) : QListView(parent), m_items(*this) {
+    setModel(&m_items);
+    setItemDelegate(new RowDelegate(*this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setUniformItemSizes(false);
+}
+
+int TListBox::ItemIndex() const {
+    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void TListBox::setItemIndex(int index) {
+    if (index < 0 || index >= m_items.Count()) {
+        selectionModel()->clearSelection();
+        return;
+    }
+    setCurrentIndex(m_items.index(index));
+}
+
+int TListBox::measureRow(int index) {
+    int height = m_itemHeight;
+    if (m_style == Style::OwnerDrawVariable && OnMeasureItem)
+        // A failing measure handler leaves the row at the default height; the list goes on.
+        Application->run([&] { OnMeasureItem(index, height); });
+    return height;
+}
+
+void TListBox::paintRow(QPainter* painter, const QRect& rect, int index, bool selected,
+                        bool focused) {
+    m_canvas.beginPaint(painter);
+    auto end = qScopeGuard([this] { m_canvas.endPaint(); });
+    m_canvas.Font = m_font;
+    m_canvas.Brush.Color = palette().color(QPalette::Base);
+    if (selected) {
+        m_canvas.Brush.Color = palette().color(QPalette::Highlight);
+        m_canvas.Font.Color = palette().color(QPalette::HighlightedText);
+    }
+    TOwnerDrawState state;
+    state.setFlag(odSelected, selected);
+    state.setFlag(odFocused, focused);
+    if (m_style == Style::OwnerDrawVariable && OnDrawItem) {
+        OnDrawItem(index, rect, state);
+    } else {
+        m_canvas.FillRect(rect);
+        TextOut(m_canvas.Handle(), rect.left() + 2, rect.top(), m_items.Strings(index),
+                int(m_items.Strings(index).size()));
+    }
+    if (focused && hasFocus())
+        drawFocusRectangle(painter, rect);
+}
+
+void TListBox::click() {
+    if (OnClick)
+        Application->run([this] { OnClick(); });
+}
+
+void TListBox::mousePressEvent(QMouseEvent* event) {
+    QListView::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+        click();
+}
+
+void TListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    QListView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid() &&
+        OnDblClick)
+        Application->run([this] { OnDblClick(); });
+}
+
+void TListBox::keyPressEvent(QKeyEvent* event) {
+    const int before = ItemIndex();
+    QListView::keyPressEvent(event);
+    if (ItemIndex() != before && ItemIndex() >= 0)
+        click();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "Canvas.h"
+
+#include <QAbstractListModel>
+#include <QFlags>
+#include <QListView>
+#include <functional>
+#include <limits>
+#include <vector>
+
+class TListBox;
+
+enum TOwnerDrawStateFlag { odSelected = 0x1, odFocused = 0x2 };
+Q_DECLARE_FLAGS(TOwnerDrawState, TOwnerDrawStateFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TOwnerDrawState)
+
+// The rows of a list box: a text and a height each. Appending a row measures it at once.
+class TListBoxStrings : public QAbstractListModel {
+    Q_OBJECT
+public:
+    explicit TListBoxStrings(TListBox& list);
+
+    int Count() const { return int(m_rows.size()); }
+    // Throws "Index de liste hors limites" for an index outside the rows.
+    QString Strings(int index) const;
+    int rowHeight(int index) const { return m_rows[size_t(index)].height; }
+    QStringList toStringList() const;
+
+    // Appends a row and measures it; throws "Ne peut insérer une ligne" when the list is full.
+    int Add(const QString& text);
+    // An index outside the rows, -1 included, changes nothing and reports nothing.
+    void Delete(int index);
+    void Clear();
+    // Replaces every row, appending and measuring the source's entries one by one with painting
+    // suspended; rows added before an error stay. Repaints once at the end.
+    void Assign(const QStringList& source);
+
+    // How many rows the list can hold; tests lower it to provoke a full list.
+    void setCapacity(int capacity) { m_capacity = capacity; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+private:
+    struct Row {
+        QString text;
+        int height;
+    };
+    void checkRoom() const;
+    void appendMeasured(const QString& text);
+
+    TListBox& m_list;
+    std::vector<Row> m_rows;
+    int m_capacity = std::numeric_limits<int>::max();
+};
+
+// A single-selection list box. In owner-drawn variable mode the program measures every row when
+// it is appended and paints every row on the list's canvas; in standard mode the rows have one
+// fixed height and show their text.
+class TListBox : public QListView {
+    Q_OBJECT
+public:
+    enum class Style { Standard, OwnerDrawVariable };
+
+    explicit TListBox(QWidget* parent = nullptr);
+
+    TListBoxStrings* Items() { return &m_items; }
+    const TListBoxStrings* Items() const { return &m_items; }
+    TCanvas* Canvas() { return &m_canvas; }
+
+    Style style() const { return m_style; }
+    void setStyle(Style style) { m_style = style; }
+    int ItemHeight() const { return m_itemHeight; }
+    void setItemHeight(int height) { m_itemHeight = height; }
+    // The list's own font, which the canvas is set to before each row is painted.
+    TFont& listFont() { return m_font; }
+
+    // The selected row, -1 when none is.
+    int ItemIndex() const;
+    void setItemIndex(int index);
+
+    std::function<void(int index, int& height)> OnMeasureItem;
+    std::function<void(int index, const QRect& rect, TOwnerDrawState state)> OnDrawItem;
+    std::function<void()> OnClick;
+    std::function<void()> OnDblClick;
+
+    // Used by the rows' delegate.
+    int measureRow(int index);
+    void paintRow(QPainter* painter, const QRect& rect, int index, bool selected, bool focused);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void click();
+
+    TListBoxStrings m_items;
+    TCanvas m_canvas;
+    TFont m_font;
+    Style m_style = Style::Standard;
+    int m_itemHeight = 16;
+};

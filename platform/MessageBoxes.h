@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// The program's modal boxes go through one replaceable presenter, so that tests can record them
+// instead of blocking on a real box.
+struct ModalBox {
+    enum class Kind {
+        Message, // ShowMessage: no icon, "OK", captioned with the application title
+        Error,   // the application-wide error box: stop icon, "OK", application title
+        Fatal    // the last-chance box of a failed start-up: stop icon, "Erreur de l'application"
+    };
+    Kind kind;
+    QString title;
+    QString text;
+};
+
+using ModalBoxPresenter = std::function<void(const ModalBox&)>;
+
+// Installs a presenter and returns the previous one; an empty function restores the real boxes.
+ModalBoxPresenter setModalBoxPresenter(ModalBoxPresenter presenter);
+void presentModalBox(const ModalBox& box);
+
+// A modal message box with the given text, no icon and one "OK" button.
+void ShowMessage(const QString& text);

@@ -1,0 +1,138 @@
+#include "Fontlist.h"
+
+#include "Controls.h"
+#include "Gauge.h"
+#include "Liste.h"
+#include "MessageBoxes.h"
+#include "Screen.h"
+#include "ui_Fontlist.h"
+
+TFormprincipal* Formprincipal = nullptr;
+
+QFont windowFont() {
+    QFont font(interfaceFaceName);
+    font.setPixelSize(13);
+    return font;
+}
+
+TFormprincipal::TFormprincipal(QWidget* parent)
+    : TForm(parent), ui(std::make_unique<Ui::TFormprincipal>()),
+      ListBox1((ui->setupUi(this), ui->ListBox1)), FontLabel(ui->FontLabel),
+      ProgressBar1(ui->ProgressBar1), Buttonvisualiser(ui->Buttonvisualiser),
+      ButtonQuitter(ui->ButtonQuitter), SpeedButtonSelection(ui->SpeedButtonSelection),
+      Edittext(ui->Edittext), TrackBarTaille(ui->TrackBarTaille), PanelCouleur(ui->PanelCouleur),
+      PanelCoulFond(ui->PanelCoulFond), Image1(ui->Image1) {
+    setFont(windowFont());
+    setWindowIcon(QIcon(QStringLiteral(":/Glyphora.ico")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    setClientSize(625, 548);
+    setPosition(Position::ScreenCenter);
+
+    FontLabel->setTextFormat(Qt::PlainText);
+    PanelCouleur->setColor(Qt::black);
+    PanelCoulFond->setColor(Qt::white);
+    Image1->setAutoSize(true);
+
+    ListBox1->setStyle(TListBox::Style::OwnerDrawVariable);
+    ListBox1->setItemHeight(16);
+    ListBox1->listFont() = TFont{interfaceFaceName, 10, {}, Qt::black};
+    ListBox1->OnMeasureItem = [this](int index, int& height) {
+        ListBox1MeasureItem(index, height);
+    };
+    ListBox1->OnDrawItem = [this](int index, const QRect& rect, TOwnerDrawState state) {
+        DrawItem(index, rect, state);
+    };
+    ListBox1->OnClick = [this] { ListBox1Click(); };
+    ListBox1->OnDblClick = [this] { ListBox1DblClick(); };
+
+    connect(Buttonvisualiser, &QPushButton::clicked, this,
+            guarded(this, &TFormprincipal::ButtonvisualiserClick));
+    connect(ButtonQuitter, &QPushButton::clicked, this,
+            guarded(this, &TFormprincipal::ButtonQuitterClick));
+    connect(ui->Visualiser1, &QAction::triggered, this,
+            guarded(this, &TFormprincipal::ButtonvisualiserClick));
+    connect(ui->Quitter1, &QAction::triggered, this, guarded(this, &TFormprincipal::Quitter1Click));
+}
+
+TFormprincipal::~TFormprincipal() = default;
+
+TFontStyles TFormprincipal::sampleStyle() const {
+    TFontStyles style;
+    style.setFlag(fsBold, Edittext->font().bold());
+    style.setFlag(fsItalic, Edittext->font().italic());
+    return style;
+}
+
+void TFormprincipal::FormCreate() {
+    if (SpeedButtonSelection->Down()) {
+        ListBox1->Items()->Assign(FormListe->ListBox1->Items()->toStringList());
+        return;
+    }
+    try {
+        ListBox1->Items()->Assign(Screen->Fonts);
+    } catch (...) {
+        ShowMessage(QStringLiteral(
+            "il n'y a pas de police installer sur votre PC, attendez la prochaine version de "
+            "glyphora pour selectionner un repertoire pour les police"));
+    }
+}
+
+void TFormprincipal::FormActivate() {
+    Edittext->setFocus();
+    ProgressBar1->setProgress(0);
+}
+
+void TFormprincipal::ListBox1MeasureItem(int index, int& height) {
+    TCanvas* canvas = ListBox1->Canvas();
+    const int size = TrackBarTaille->value();
+    canvas->Font.Name = ListBox1->Items()->Strings(index);
+    canvas->Font.Size = size;
+    const int textHeight = canvas->TextHeight(QStringLiteral("Wg"));
+    const int pictureHeight = Image1->height();
+    if (!Image1->Picture().Bitmap().Empty() && textHeight < pictureHeight)
+        height = pictureHeight + size + 2;
+    else
+        height = textHeight + size + 2;
+
+    ProgressBar1->setProgress(index);
+    if (ProgressBar1->MaxValue() < index)
+        ProgressBar1->setMaxValue(index);
+}
+
+void TFormprincipal::DrawItem(int index, const QRect& rect, TOwnerDrawState) {
+    TCanvas* canvas = ListBox1->Canvas();
+    canvas->Brush.Color = PanelCoulFond->Color();
+    canvas->FillRect(rect);
+    canvas->Draw(rect.left() + 2, rect.top() + 2, Image1->Picture().Bitmap());
+    SetBkMode(canvas->Handle(), BackgroundMode::Transparent);
+    canvas->Font.Name = ListBox1->Items()->Strings(index);
+    canvas->Font.Size = TrackBarTaille->value();
+    canvas->Font.Style = sampleStyle();
+    canvas->Font.Color = PanelCouleur->Color();
+    const QString text = Edittext->text();
+    TextOut(canvas->Handle(), rect.left() + 1, rect.top(), text, int(text.size()));
+    SetBkMode(canvas->Handle(), BackgroundMode::Opaque);
+}
+
+void TFormprincipal::ListBox1Click() {
+    FontLabel->setText(ListBox1->Items()->Strings(ListBox1->ItemIndex()));
+}
+
+void TFormprincipal::ListBox1DblClick() {
+    FormListe->ListBox1->Items()->Add(FontLabel->text());
+}
+
+void TFormprincipal::ButtonvisualiserClick() {
+    FormCreate();
+    ProgressBar1->setProgress(0);
+}
+
+void TFormprincipal::ButtonQuitterClick() {
+    Close();
+}
+
+void TFormprincipal::Quitter1Click() {
+    Close();
+}
