@@ -1,4 +1,259 @@
+#include "AppFixture.h"
+#include "Controls.h"
+#include "Gauge.h"
+#include "Screen.h"
+
+#include <QColorDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QSlider>
+#include <QTemporaryDir>
 #include <QTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+namespace {
+
+const QString plainText =
+    QStringLiteral("il n'y a pas de police installer sur votre PC, attendez la "
+                   "prochaine version de glyphora pour selectionner un "
+                   "repertoire pour les police");
+
+QString writeBitmap(const QTemporaryDir& dir, int width, int height, QColor colour) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    const QString path = dir.filePath(QStringLiteral("picture-%1x%2.bmp").arg(width).arg(height));
+    image.save(path, "BMP");
+    return path;
+}
+
+// Paints one row the way the list does, into an image of the row's size.
+QImage paintRow(TListBox& list, int row, bool selected) {
+    const int height = list.Items()->rowHeight(row);
+    QImage image(300, height, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QPainter painter(&image);
+    list.paintRow(&painter, QRect(0, 0, image.width(), height), row, selected, false);
+    return image;
+}
+
+int pixelsOfColour(const QImage& image, QColor colour) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+QPoint rowCentre(TListBox& list, int row) {
+    return list.visualRect(list.model()->index(row, 0)).center();
+}
+
+} // namespace
+
+class TestFontList : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithInstalledFonts() {
+        AppFixture app;
+        QCOMPARE(Formprincipal->ListBox1->Items()->toStringList(), Screen->Fonts);
+        QVERIFY(Formprincipal->FontLabel->text().isEmpty());
+        QVERIFY(Formprincipal->Edittext->text().isEmpty());
+        QCOMPARE(Formprincipal->ListBox1->ItemIndex(), -1);
+    }
+
+    void measuredHeightIsQtLineHeight() {
+        // The cached measuring must give what Qt's own metrics give for every installed family.
+        for (const QString& family : enumerateInstalledFamilies())
+            for (TFontStyles style : {TFontStyles(), TFontStyles(fsBold | fsItalic)})
+                QCOMPARE(fontLineHeight(family, 30, style),
+                         QFontMetrics(makeFont(family, 30, style)).height());
+    }
+
+    void rowHeight_data() {
+        QTest::addColumn<int>("pictureOffset"); // picture height minus the row's "Wg" height
+        QTest::addColumn<bool>("withPicture");
+        QTest::newRow("no picture") << 0 << false;
+        QTest::newRow("shorter picture") << -5 << true;
+        QTest::newRow("picture as tall as the text") << 0 << true;
+        QTest::newRow("taller picture") << 20 << true;
+    }
+    void rowHeight() {
+        QFETCH(int, pictureOffset);
+        QFETCH(bool, withPicture);
+        AppFixture app;
+        QTemporaryDir dir;
+        const QString family = QStringLiteral("DejaVu Serif");
+        const int textHeight = QFontMetrics(makeFont(family, 30, {})).height();
+        const int pictureHeight = textHeight + pictureOffset;
+        if (withPicture)
+            Formprincipal->Image1->loadPicture(writeBitmap(dir, 12, pictureHeight, Qt::green));
+        QCOMPARE(Formprincipal->Image1->height(), withPicture ? pictureHeight : 49);
+
+        Formprincipal->ListBox1->Items()->Assign({family});
+        const int expected = qMax(textHeight, withPicture ? pictureHeight : 0) + 30 + 2;
+        QCOMPARE(Formprincipal->ListBox1->Items()->rowHeight(0), expected);
+    }
+
+    void sizeChangeKeepsHeightsUntilVisualiser() {
+        AppFixture app;
+        TListBox& list = *Formprincipal->ListBox1;
+        const int before = list.Items()->rowHeight(1);
+        Formprincipal->TrackBarTaille->setValue(10);
+        QCOMPARE(list.Items()->rowHeight(1), before);
+        Formprincipal->ButtonvisualiserClick();
+        QCOMPARE(list.Items()->rowHeight(1),
+                 QFontMetrics(makeFont(list.Items()->Strings(1), 10, {})).height() + 10 + 2);
+    }
+
+    void paintsSampleOverBackground() {
+        AppFixture app;
+        QTemporaryDir dir;
+        const QColor background(200, 30, 30), text(0, 0, 220), picture(0, 160, 0);
+        Formprincipal->PanelCoulFond->setColor(background);
+        Formprincipal->PanelCouleur->setColor(text);
+        Formprincipal->Edittext->setText(QStringLiteral("WWW"));
+        Formprincipal->Image1->loadPicture(writeBitmap(dir, 10, 10, picture));
+        TListBox& list = *Formprincipal->ListBox1;
+        list.setItemIndex(1);
+
+        // A selected row looks like any other: the highlight the list prepared is replaced.
+        const QImage row = paintRow(list, 1, true);
+        const QColor highlight = list.palette().color(QPalette::Highlight);
+        QCOMPARE(pixelsOfColour(row, highlight), 0);
+        QCOMPARE(row.pixelColor(row.width() - 1, row.height() - 1), background);
+        QCOMPARE(row.pixelColor(0, 0), background);
+        QCOMPARE(row.pixelColor(2, 2), picture);
+        QCOMPARE(row.pixelColor(11, 11), picture);
+        QCOMPARE(row.pixelColor(12, 12), background);
+        QVERIFY(pixelsOfColour(row, text) > 20);
+    }
+
+    void emptySampleShowsOnlyBackground() {
+        AppFixture app;
+        const QImage row = paintRow(*Formprincipal->ListBox1, 0, false);
+        QCOMPARE(pixelsOfColour(row, Qt::white), row.width() * row.height());
+    }
+
+    void defaultEntryUsesInterfaceFace() {
+        AppFixture app;
+        QCOMPARE(Formprincipal->ListBox1->Items()->Strings(0), QStringLiteral("Default"));
+        QCOMPARE(QFontInfo(makeFont(QStringLiteral("Default"), 30, {})).family(),
+                 QFontInfo(makeFont(interfaceFaceName, 30, {})).family());
+        QCOMPARE(QFontInfo(makeFont(interfaceFaceName, 30, {})).family(),
+                 QStringLiteral("Liberation Sans"));
+    }
+
+    void fillFailureKeepsRowsAndShowsMessage() {
+        AppFixture app;
+        Formprincipal->ListBox1->Items()->setCapacity(3);
+        Formprincipal->ButtonvisualiserClick();
+        QCOMPARE(Formprincipal->ListBox1->Items()->toStringList(), Screen->Fonts.mid(0, 3));
+        QCOMPARE(app.boxes.size(), 1);
+        QCOMPARE(app.boxes.first().kind, ModalBox::Kind::Message);
+        QCOMPARE(app.boxes.first().title, QStringLiteral("Glyphora"));
+        QCOMPARE(app.boxes.first().text, plainText);
+        QCOMPARE(Formprincipal->ProgressBar1->Progress(), 0);
+    }
+
+    void selectionModeFailureGoesToErrorBox() {
+        AppFixture app;
+        for (const char* name : {"A", "B", "C"})
+            FormListe->ListBox1->Items()->Add(QString::fromLatin1(name));
+        Formprincipal->SpeedButtonSelection->setDown(true);
+        Formprincipal->ListBox1->Items()->setCapacity(2);
+        Formprincipal->Buttonvisualiser->click();
+        QCOMPARE(Formprincipal->ListBox1->Items()->toStringList(), QStringList({"A", "B"}));
+        QCOMPARE(app.boxes.size(), 1);
+        QCOMPARE(app.boxes.first().kind, ModalBox::Kind::Error);
+        QCOMPARE(app.boxes.first().text, QStringLiteral("Ne peut insérer une ligne."));
+        QCOMPARE(Formprincipal->ProgressBar1->Progress(), 1); // not reset this time
+    }
+
+    void selectionModeFillsFromCollection_data() {
+        QTest::addColumn<QStringList>("collection");
+        QTest::newRow("empty collection") << QStringList{};
+        QTest::newRow("a name twice")
+            << QStringList{"DejaVu Sans", "Liberation Mono", "DejaVu Sans"};
+    }
+    void selectionModeFillsFromCollection() {
+        QFETCH(QStringList, collection);
+        AppFixture app;
+        for (const QString& name : collection)
+            FormListe->ListBox1->Items()->Add(name);
+        Formprincipal->SpeedButtonSelection->setDown(true);
+        Formprincipal->Buttonvisualiser->click();
+        QCOMPARE(Formprincipal->ListBox1->Items()->toStringList(), collection);
+        QVERIFY(app.boxes.isEmpty());
+        QCOMPARE(Formprincipal->ProgressBar1->PercentDone(), 0);
+
+        Formprincipal->SpeedButtonSelection->setDown(false);
+        Formprincipal->Buttonvisualiser->click();
+        QCOMPARE(Formprincipal->ListBox1->Items()->toStringList(), Screen->Fonts);
+    }
+
+    void clickAndKeysShowFamilyName() {
+        AppFixture app;
+        Formprincipal->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Formprincipal));
+        TListBox& list = *Formprincipal->ListBox1;
+        QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, rowCentre(list, 2));
+        QCOMPARE(Formprincipal->FontLabel->text(), list.Items()->Strings(2));
+        QTest::keyClick(&list, Qt::Key_Down);
+        QCOMPARE(Formprincipal->FontLabel->text(), list.Items()->Strings(3));
+        QTest::keyClick(&list, Qt::Key_Home);
+        QCOMPARE(Formprincipal->FontLabel->text(), QStringLiteral("Default"));
+
+        // A refill selects nothing and leaves the label as it was.
+        Formprincipal->ButtonvisualiserClick();
+        QCOMPARE(list.ItemIndex(), -1);
+        QCOMPARE(Formprincipal->FontLabel->text(), QStringLiteral("Default"));
+    }
+
+    void doubleClickAppendsToCollection() {
+        AppFixture app;
+        Formprincipal->show();
+        QVERIFY(QTest::qWaitForWindowExposed(Formprincipal));
+        QVERIFY(!FormListe->isVisible());
+        TListBox& list = *Formprincipal->ListBox1;
+        for (int i = 0; i < 3; ++i)
+            QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, rowCentre(list, 4));
+        const QString name = list.Items()->Strings(4);
+        QCOMPARE(FormListe->ListBox1->Items()->toStringList(), QStringList({name, name, name}));
+    }
+
+    void activationFocusesTextAndResetsGauge() {
+        AppFixture app;
+        Formprincipal->show();
+        Formprincipal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Formprincipal));
+        QCOMPARE(QApplication::focusWidget(), Formprincipal->Edittext);
+
+        // Back from the collection window: the activation handler runs again.
+        Formprincipal->ProgressBar1->setProgress(5);
+        FormListe->show();
+        FormListe->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FormListe));
+        Formprincipal->ListBox1->setFocus();
+        Formprincipal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Formprincipal));
+        QCOMPARE(Formprincipal->ProgressBar1->Progress(), 0);
+        QCOMPARE(QApplication::focusWidget(), Formprincipal->Edittext);
+
+        // Back from a colour dialog: it does not count.
+        Formprincipal->ProgressBar1->setProgress(5);
+        QColorDialog dialog;
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.hide();
+        Formprincipal->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(Formprincipal));
+        QCOMPARE(Formprincipal->ProgressBar1->Progress(), 5);
+    }
+};
+
+QTEST_MAIN(TestFontList)
 #include "tst_fontlist.moc"

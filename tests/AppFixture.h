@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Fontlist.h"
+#include "Liste.h"
+#include "MessageBoxes.h"
+#include "logo.h"
+
+#include <QList>
+#include <memory>
+
+// The program's three windows created as start-up creates them, with the modal boxes recorded
+// instead of shown.
+class AppFixture {
+public:
+    AppFixture() {
+        installInterfaceFaceSubstitution();
+        m_previousPresenter =
+            setModalBoxPresenter([this](const ModalBox& box) { boxes.append(box); });
+        application = std::make_unique<TApplication>();
+        application->setTitle(QStringLiteral("Glyphora"));
+        application->CreateForm(Formprincipal);
+        application->CreateForm(FormListe);
+        application->CreateForm(FormLogo);
+    }
+
+    ~AppFixture() {
+        application.reset();
+        Formprincipal = nullptr;
+        FormListe = nullptr;
+        FormLogo = nullptr;
+        setModalBoxPresenter(m_previousPresenter);
+    }
+
+    QList<ModalBox> boxes;
+    std::unique_ptr<TApplication> application;
+
+private:
+    ModalBoxPresenter m_previousPresenter;
+};
