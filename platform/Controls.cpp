@@ -1,6 +1,8 @@
 #include "Controls.h"
 
+#include <QLocale>
 #include <QPainter>
+#include <QValidator>
 
 TPanel::TPanel(QWidget* parent) : QFrame(parent), m_color(palette().color(QPalette::Window)) {}
 
@@ -33,4 +35,45 @@ void TImage::loadPicture(const QString& path) {
     m_picture.LoadFromFile(path);
     if (m_autoSize && m_picture.Width() > 0 && m_picture.Height() > 0)
         resize(m_picture.Width(), m_picture.Height());
+}
+
+namespace {
+
+QString inCase(const QString& text, TEditCharCase charCase) {
+    switch (charCase) {
+    case TEditCharCase::ecUpperCase:
+        return QLocale().toUpper(text);
+    case TEditCharCase::ecLowerCase:
+        return QLocale().toLower(text);
+    case TEditCharCase::ecNormal:
+        break;
+    }
+    return text;
+}
+
+// Converts every input of the text box into its letter case as it arrives, typing and pasting
+// alike: Qt's line edit offers no case mode of its own.
+class CharCaseConverter : public QValidator {
+public:
+    CharCaseConverter(TEditCharCase charCase, QObject* parent)
+        : QValidator(parent), m_charCase(charCase) {}
+    State validate(QString& input, int&) const override {
+        input = inCase(input, m_charCase);
+        return Acceptable;
+    }
+
+private:
+    TEditCharCase m_charCase;
+};
+
+} // namespace
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void TEdit::setCharCase(TEditCharCase charCase) {
+    m_charCase = charCase;
+    delete validator();
+    setValidator(charCase == TEditCharCase::ecNormal ? nullptr
+                                                     : new CharCaseConverter(charCase, this));
+    setText(inCase(text(), charCase));
 }

@@ -3,6 +3,7 @@
 #include "Picture.h"
 
 #include <QFrame>
+#include <QLineEdit>
 #include <QToolButton>
 #include <QWidget>
 
@@ -55,4 +56,20 @@ public:
 private:
     TPicture m_picture;
     bool m_autoSize = false;
+};
+
+enum class TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
+
+// A one-line text box with a letter-case mode: setting the mode converts the whole text at once,
+// and every later input is converted as well.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TEdit(QWidget* parent = nullptr);
+
+    TEditCharCase CharCase() const { return m_charCase; }
+    void setCharCase(TEditCharCase charCase);
+
+private:
+    TEditCharCase m_charCase = TEditCharCase::ecNormal;
 };

@@ -2,10 +2,12 @@
 
 #include "Controls.h"
 #include "Gauge.h"
+
 #include "Liste.h"
 #include "MessageBoxes.h"
 #include "Screen.h"
 #include "ui_Fontlist.h"
+#include <QCheckBox>
 
 TFormprincipal* Formprincipal = nullptr;
 
@@ -20,9 +22,12 @@ TFormprincipal::TFormprincipal(QWidget* parent)
       ListBox1((ui->setupUi(this), ui->ListBox1)), FontLabel(ui->FontLabel),
       ProgressBar1(ui->ProgressBar1), Buttonvisualiser(ui->Buttonvisualiser),
       ButtonQuitter(ui->ButtonQuitter), SpeedButtonSelection(ui->SpeedButtonSelection),
-      Edittext(ui->Edittext), TrackBarTaille(ui->TrackBarTaille), PanelCouleur(ui->PanelCouleur),
+      Edittext(ui->Edittext), CheckBoxgras(ui->CheckBoxgras),
+      CheckBoxitalique(ui->CheckBoxitalique), CheckBoxMajuscule(ui->CheckBoxMajuscule),
+      BitBtn1(ui->BitBtn1), TrackBarTaille(ui->TrackBarTaille), PanelCouleur(ui->PanelCouleur),
       PanelCoulFond(ui->PanelCoulFond), Image1(ui->Image1) {
     setFont(windowFont());
+    Edittext->setFont(windowFont());
     setWindowIcon(QIcon(QStringLiteral(":/Glyphora.ico")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -54,6 +59,17 @@ TFormprincipal::TFormprincipal(QWidget* parent)
     connect(ui->Visualiser1, &QAction::triggered, this,
             guarded(this, &TFormprincipal::ButtonvisualiserClick));
     connect(ui->Quitter1, &QAction::triggered, this, guarded(this, &TFormprincipal::Quitter1Click));
+    connect(CheckBoxgras, &QCheckBox::clicked, this,
+            guarded(this, &TFormprincipal::CheckBoxgrasClick));
+    connect(CheckBoxitalique, &QCheckBox::clicked, this,
+            guarded(this, &TFormprincipal::CheckBoxitaliqueClick));
+    connect(CheckBoxMajuscule, &QCheckBox::clicked, this,
+            guarded(this, &TFormprincipal::CheckBoxMajusculeClick));
+    connect(PanelCouleur, &TPanel::doubleClicked, this,
+            guarded(this, &TFormprincipal::PanelCouleurDblClick));
+    connect(PanelCoulFond, &TPanel::doubleClicked, this,
+            guarded(this, &TFormprincipal::PanelCoulFondDblClick));
+    connect(BitBtn1, &QPushButton::clicked, this, guarded(this, &TFormprincipal::BitBtn1Click));
 }
 
 TFormprincipal::~TFormprincipal() = default;
@@ -63,6 +79,13 @@ TFontStyles TFormprincipal::sampleStyle() const {
     style.setFlag(fsBold, Edittext->font().bold());
     style.setFlag(fsItalic, Edittext->font().italic());
     return style;
+}
+
+void TFormprincipal::setSampleStyle(TFontStyles style) {
+    QFont font = Edittext->font();
+    font.setBold(style.testFlag(fsBold));
+    font.setItalic(style.testFlag(fsItalic));
+    Edittext->setFont(font);
 }
 
 void TFormprincipal::FormCreate() {
@@ -135,4 +158,32 @@ void TFormprincipal::ButtonQuitterClick() {
 
 void TFormprincipal::Quitter1Click() {
     Close();
+}
+
+void TFormprincipal::CheckBoxgrasClick() {
+    setSampleStyle(sampleStyle().setFlag(fsBold, CheckBoxgras->isChecked()));
+}
+
+void TFormprincipal::CheckBoxitaliqueClick() {
+    setSampleStyle(sampleStyle().setFlag(fsItalic, CheckBoxitalique->isChecked()));
+}
+
+void TFormprincipal::CheckBoxMajusculeClick() {
+    Edittext->setCharCase(CheckBoxMajuscule->isChecked() ? TEditCharCase::ecUpperCase
+                                                         : TEditCharCase::ecLowerCase);
+}
+
+void TFormprincipal::PanelCouleurDblClick() {
+    if (ColorDialogCouleur.Execute(this))
+        PanelCouleur->setColor(ColorDialogCouleur.Color());
+}
+
+void TFormprincipal::PanelCoulFondDblClick() {
+    if (ColorDialogCoulFond.Execute(this))
+        PanelCoulFond->setColor(ColorDialogCoulFond.Color());
+}
+
+void TFormprincipal::BitBtn1Click() {
+    if (OpenPictureDialogImage.Execute(this))
+        Image1->loadPicture(OpenPictureDialogImage.FileName());
 }

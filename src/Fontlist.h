@@ -1,18 +1,19 @@
 #pragma once
 
 #include "Application.h"
+#include "Dialogs.h"
 #include "ListBox.h"
 
 #include <memory>
 
 class QCheckBox;
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QSlider;
 class TGauge;
 class TImage;
 class TPanel;
+class TEdit;
 class TSpeedButton;
 
 namespace Ui {
@@ -35,9 +36,16 @@ public:
     void ButtonvisualiserClick();
     void ButtonQuitterClick();
     void Quitter1Click();
+    void CheckBoxgrasClick();
+    void CheckBoxitaliqueClick();
+    void CheckBoxMajusculeClick();
+    void PanelCouleurDblClick();
+    void PanelCoulFondDblClick();
+    void BitBtn1Click();
 
     // The sample style: the style of the text box's own font.
     TFontStyles sampleStyle() const;
+    void setSampleStyle(TFontStyles style);
 
     std::unique_ptr<Ui::TFormprincipal> ui;
     TListBox* const ListBox1;
@@ -46,11 +54,18 @@ public:
     QPushButton* const Buttonvisualiser;
     QPushButton* const ButtonQuitter;
     TSpeedButton* const SpeedButtonSelection;
-    QLineEdit* const Edittext;
+    TEdit* const Edittext;
+    QCheckBox* const CheckBoxgras;
+    QCheckBox* const CheckBoxitalique;
+    QCheckBox* const CheckBoxMajuscule;
+    QPushButton* const BitBtn1;
     QSlider* const TrackBarTaille;
     TPanel* const PanelCouleur;
     TPanel* const PanelCoulFond;
     TImage* const Image1;
+    TColorDialog ColorDialogCouleur;
+    TColorDialog ColorDialogCoulFond;
+    TOpenPictureDialog OpenPictureDialogImage;
 };
 
 extern TFormprincipal* Formprincipal;

@@ -6,6 +6,7 @@
 #include "logo.h"
 
 #include <QList>
+#include <QTest>
 #include <memory>
 
 // The program's three windows created as start-up creates them, with the modal boxes recorded
@@ -29,6 +30,12 @@ public:
         FormListe = nullptr;
         FormLogo = nullptr;
         setModalBoxPresenter(m_previousPresenter);
+    }
+
+    // Shows the main window and waits until it can take input.
+    static bool showMainWindow() {
+        Formprincipal->show();
+        return QTest::qWaitForWindowExposed(Formprincipal);
     }
 
     QList<ModalBox> boxes;
