@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 #include <cstdio>
@@ -48,8 +50,62 @@ ErrorDescription describe(std::exception_ptr error) {
 TForm::TForm(QWidget* parent) : QMainWindow(parent) {}
 
 void TForm::setClientSize(int width, int height) {
-    centralWidget()->setFixedSize(width, height);
+    m_clientSize = QSize(width, height);
+    fixClientSize();
+}
+
+void TForm::fixClientSize() {
+    centralWidget()->setFixedSize(m_clientSize);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TForm::setMaximized(bool maximize) {
+    if (maximize == maximized())
+        return;
+    if (maximize) {
+        // A fixed-size window cannot be maximised: free the size while the state lasts.
+        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
+        centralWidget()->setMinimumSize(0, 0);
+        centralWidget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setWindowState(windowState() | Qt::WindowMaximized);
+    } else {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        fixClientSize();
+    }
+}
+
+QSize TForm::outerSize() const {
+    if (maximized()) {
+        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        return screen->availableGeometry().size();
+    }
+    return frameGeometry().size();
+}
+
+void TForm::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (enter && modifiers == Qt::NoModifier) {
+        if (auto* focused = qobject_cast<QPushButton*>(focusWidget())) {
+            focused->click();
+            return;
+        }
+        if (m_defaultButton) {
+            m_defaultButton->click();
+            return;
+        }
+    }
+    QMainWindow::keyPressEvent(event);
+}
+
+void TForm::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && Application &&
+        Application->MainForm() == this)
+        Application->mainWindowStateChanged(
+            static_cast<QWindowStateChangeEvent*>(event)->oldState(), windowState());
+    QMainWindow::changeEvent(event);
 }
 
 void TForm::closeEvent(QCloseEvent* event) {
@@ -59,16 +115,34 @@ void TForm::closeEvent(QCloseEvent* event) {
         Application->Terminate();
 }
 
+void TForm::centreOnScreen() {
+    const QRect screen =
+        (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
+    m_centredOuterSize = frameGeometry().size();
+    move(screen.left() + qMax(0, (screen.width() - m_centredOuterSize.width()) / 2),
+         screen.top() + qMax(0, (screen.height() - m_centredOuterSize.height()) / 2));
+}
+
 void TForm::showEvent(QShowEvent* event) {
     if (!m_shownBefore && m_position == Position::ScreenCenter) {
-        const QRect screen =
-            (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
-        const QSize outer = frameGeometry().size();
-        move(screen.left() + qMax(0, (screen.width() - outer.width()) / 2),
-             screen.top() + qMax(0, (screen.height() - outer.height()) / 2));
+        centreOnScreen();
+        m_centringAwaitsFrame = true;
     }
     m_shownBefore = true;
     QMainWindow::showEvent(event);
+}
+
+bool TForm::event(QEvent* event) {
+    // The window manager adds its frame only after the window is mapped: centre the framed
+    // window again, once, as soon as its outer size is known.
+    const QEvent::Type type = event->type();
+    const bool mayHaveFrame = type == QEvent::Move || type == QEvent::Resize ||
+                              type == QEvent::Paint || type == QEvent::WindowActivate;
+    if (m_centringAwaitsFrame && mayHaveFrame && frameGeometry().size() != m_centredOuterSize) {
+        m_centringAwaitsFrame = false;
+        centreOnScreen();
+    }
+    return QMainWindow::event(event);
 }
 
 TApplication::TApplication() {
@@ -144,6 +218,22 @@ void TApplication::ShowFatalError(std::exception_ptr error) noexcept {
         presentModalBox({ModalBox::Kind::Fatal, QStringLiteral("Erreur de l'application"), text});
     } catch (...) {
         std::fputs("Glyphora: fatal start-up error\n", stderr);
+    }
+}
+
+void TApplication::mainWindowStateChanged(Qt::WindowStates previous, Qt::WindowStates current) {
+    const bool wasMinimized = previous.testFlag(Qt::WindowMinimized);
+    const bool isMinimized = current.testFlag(Qt::WindowMinimized);
+    if (isMinimized && !wasMinimized) {
+        for (const auto& form : m_forms)
+            if (form.get() != m_mainForm && form->isVisible()) {
+                m_hiddenWithMain.append(form.get());
+                form->hide();
+            }
+    } else if (wasMinimized && !isMinimized) {
+        for (const QPointer<TForm>& form : std::exchange(m_hiddenWithMain, {}))
+            if (form)
+                form->show();
     }
 }
 

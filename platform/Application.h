@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class QPushButton;
 class QWindow;
 
 // A window of the program, built from its stored layout. Its creation handler runs once the
@@ -31,13 +32,34 @@ public:
     // Fixes the client area (below the menu bar) to the laid-out size; the window is not resizable.
     void setClientSize(int width, int height);
 
+    // Enter without modifiers clicks the focused push button, or else this default button.
+    void setDefaultButton(QPushButton* button) { m_defaultButton = button; }
+
+    // Writes the window state; the outer size read right after is already the new state's, also
+    // while the window manager has not answered (or when there is none). Writing the state the
+    // window already has does nothing.
+    void setMaximized(bool maximized);
+    bool maximized() const { return windowState().testFlag(Qt::WindowMaximized); }
+    // The outer size: frame, title bar and menu bar included.
+    QSize outerSize() const;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void fixClientSize();
+    void centreOnScreen();
+
     Position m_position = Position::Designed;
     bool m_shownBefore = false;
+    bool m_centringAwaitsFrame = false;
+    QSize m_centredOuterSize;
+    QSize m_clientSize;
+    QPushButton* m_defaultButton = nullptr;
 };
 
 // The application object: title, icon, the windows it owns, the event loop and the error boxes.
@@ -91,7 +113,10 @@ public:
 
 private:
     void adopt(std::unique_ptr<TForm> form, bool mayBecomeMain);
+    friend class TForm;
     void onFocusWindowChanged(QWindow* window);
+    // Minimising the main window minimises the program: the other windows go and come back with it.
+    void mainWindowStateChanged(Qt::WindowStates previous, Qt::WindowStates current);
     bool isOwnWindow(QWidget* widget) const;
 
     QString m_title;
@@ -100,6 +125,7 @@ private:
     QPointer<QWidget> m_lastActive;
     bool m_mainActivatedBefore = false;
     bool m_returnedFromOutside = false;
+    QList<QPointer<TForm>> m_hiddenWithMain;
 };
 
 extern TApplication* Application;

@@ -73,3 +73,13 @@ public:
 private:
     TEditCharCase m_charCase = TEditCharCase::ecNormal;
 };
+
+// A bevel drawn as a single etched line along its top edge, as separators under a menu bar are.
+class TBevel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBevel(QWidget* parent = nullptr) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

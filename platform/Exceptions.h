@@ -50,6 +50,7 @@ namespace Messages {
 inline const QString cannotInsertLine = QStringLiteral("Ne peut insérer une ligne");
 inline const QString invalidIcon = QStringLiteral("Image icône incorrecte");
 inline const QString invalidBitmap = QStringLiteral("Image bitmap incorrecte");
+inline const QString invalidMetafile = QStringLiteral("Métafichier incorrect");
 inline const QString streamReadError = QStringLiteral("Erreur de lecture du flux");
 QString cannotOpenFile(const QString& path);
 QString unknownGraphicExtension(const QString& extension);

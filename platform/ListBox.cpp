@@ -128,6 +128,8 @@ TListBox::TListBox(QWidget* parent) : QListView(parent), m_items(*this) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setUniformItemSizes(false);
+    // Rows are as wide as the list; what a row draws beyond its right edge is not scrolled to.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 int TListBox::ItemIndex() const {

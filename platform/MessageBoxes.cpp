@@ -10,6 +10,8 @@ void showRealBox(const ModalBox& box) {
     const QMessageBox::Icon icon =
         box.kind == ModalBox::Kind::Message ? QMessageBox::NoIcon : QMessageBox::Critical;
     QMessageBox messageBox(icon, box.title, box.text, QMessageBox::Ok);
+    // Above every window of the program, the splash window included.
+    messageBox.setWindowFlag(Qt::WindowStaysOnTopHint);
     messageBox.exec();
 }
 

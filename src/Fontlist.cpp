@@ -1,12 +1,15 @@
 #include "Fontlist.h"
 
+#include "Align.h"
 #include "Controls.h"
 #include "Gauge.h"
-
 #include "Liste.h"
+#include "MainMenu.h"
 #include "MessageBoxes.h"
+#include "OfficeCaption.h"
 #include "Screen.h"
 #include "ui_Fontlist.h"
+
 #include <QCheckBox>
 
 TFormprincipal* Formprincipal = nullptr;
@@ -21,11 +24,19 @@ TFormprincipal::TFormprincipal(QWidget* parent)
     : TForm(parent), ui(std::make_unique<Ui::TFormprincipal>()),
       ListBox1((ui->setupUi(this), ui->ListBox1)), FontLabel(ui->FontLabel),
       ProgressBar1(ui->ProgressBar1), Buttonvisualiser(ui->Buttonvisualiser),
-      ButtonQuitter(ui->ButtonQuitter), SpeedButtonSelection(ui->SpeedButtonSelection),
-      Edittext(ui->Edittext), CheckBoxgras(ui->CheckBoxgras),
-      CheckBoxitalique(ui->CheckBoxitalique), CheckBoxMajuscule(ui->CheckBoxMajuscule),
-      BitBtn1(ui->BitBtn1), TrackBarTaille(ui->TrackBarTaille), PanelCouleur(ui->PanelCouleur),
-      PanelCoulFond(ui->PanelCoulFond), Image1(ui->Image1) {
+      ButtonQuitter(ui->ButtonQuitter), SpeedButton1(ui->SpeedButton1),
+      SpeedButtonSelection(ui->SpeedButtonSelection), Edittext(ui->Edittext),
+      CheckBoxgras(ui->CheckBoxgras), CheckBoxitalique(ui->CheckBoxitalique),
+      CheckBoxMajuscule(ui->CheckBoxMajuscule), BitBtn1(ui->BitBtn1),
+      TrackBarTaille(ui->TrackBarTaille), PanelCouleur(ui->PanelCouleur),
+      PanelCoulFond(ui->PanelCoulFond), Image1(ui->Image1),
+      MSOfficeCaption1(new TMSOfficeCaption(this)), MainMenu1(new TMainMenu(this)) {
+    setUpWindow();
+    setUpFontList();
+    connectHandlers();
+}
+
+void TFormprincipal::setUpWindow() {
     setFont(windowFont());
     Edittext->setFont(windowFont());
     setWindowIcon(QIcon(QStringLiteral(":/Glyphora.ico")));
@@ -34,12 +45,30 @@ TFormprincipal::TFormprincipal(QWidget* parent)
                    Qt::WindowCloseButtonHint);
     setClientSize(625, 548);
     setPosition(Position::ScreenCenter);
+    setDefaultButton(Buttonvisualiser);
+    MSOfficeCaption1->setTexts(
+        {QStringLiteral("Drevik's"), TMSOfficeCaption::FontKind::SystemBI},
+        {QStringLiteral("Program -"), TMSOfficeCaption::FontKind::SystemB},
+        {QStringLiteral("Orvak - Glyphora..."), TMSOfficeCaption::FontKind::System});
+
+    auto* windowAlignment = new TAlignment(centralWidget());
+    windowAlignment->dock(ui->CoolBar1, TAlignment::Edge::Top);
+    windowAlignment->dock(ui->Panel2, TAlignment::Edge::Bottom);
+    windowAlignment->dock(ui->Panel1, TAlignment::Edge::Bottom);
+    auto* statusAlignment = new TAlignment(ui->Panel2);
+    statusAlignment->dock(ui->StatusBar1, TAlignment::Edge::Left);
+    statusAlignment->dock(ProgressBar1, TAlignment::Edge::Client);
+    ProgressBar1->setStyleSheet(
+        QStringLiteral("QProgressBar { border: 1px solid black; background: white; color: black; }"
+                       "QProgressBar::chunk { background: silver; }"));
 
     FontLabel->setTextFormat(Qt::PlainText);
     PanelCouleur->setColor(Qt::black);
     PanelCoulFond->setColor(Qt::white);
     Image1->setAutoSize(true);
+}
 
+void TFormprincipal::setUpFontList() {
     ListBox1->setStyle(TListBox::Style::OwnerDrawVariable);
     ListBox1->setItemHeight(16);
     ListBox1->listFont() = TFont{interfaceFaceName, 10, {}, Qt::black};
@@ -51,25 +80,32 @@ TFormprincipal::TFormprincipal(QWidget* parent)
     };
     ListBox1->OnClick = [this] { ListBox1Click(); };
     ListBox1->OnDblClick = [this] { ListBox1DblClick(); };
+}
 
-    connect(Buttonvisualiser, &QPushButton::clicked, this,
-            guarded(this, &TFormprincipal::ButtonvisualiserClick));
-    connect(ButtonQuitter, &QPushButton::clicked, this,
-            guarded(this, &TFormprincipal::ButtonQuitterClick));
-    connect(ui->Visualiser1, &QAction::triggered, this,
-            guarded(this, &TFormprincipal::ButtonvisualiserClick));
-    connect(ui->Quitter1, &QAction::triggered, this, guarded(this, &TFormprincipal::Quitter1Click));
-    connect(CheckBoxgras, &QCheckBox::clicked, this,
-            guarded(this, &TFormprincipal::CheckBoxgrasClick));
-    connect(CheckBoxitalique, &QCheckBox::clicked, this,
-            guarded(this, &TFormprincipal::CheckBoxitaliqueClick));
-    connect(CheckBoxMajuscule, &QCheckBox::clicked, this,
-            guarded(this, &TFormprincipal::CheckBoxMajusculeClick));
+void TFormprincipal::connectHandlers() {
+    const auto onClick = [this](QAbstractButton* button, void (TFormprincipal::*handler)()) {
+        connect(button, &QAbstractButton::clicked, this, guarded(this, handler));
+    };
+    const auto onTrigger = [this](QAction* item, void (TFormprincipal::*handler)()) {
+        connect(item, &QAction::triggered, this, guarded(this, handler));
+    };
+    onClick(Buttonvisualiser, &TFormprincipal::ButtonvisualiserClick);
+    onClick(ButtonQuitter, &TFormprincipal::ButtonQuitterClick);
+    onClick(SpeedButton1, &TFormprincipal::SpeedButton1Click);
+    onClick(CheckBoxgras, &TFormprincipal::CheckBoxgrasClick);
+    onClick(CheckBoxitalique, &TFormprincipal::CheckBoxitaliqueClick);
+    onClick(CheckBoxMajuscule, &TFormprincipal::CheckBoxMajusculeClick);
+    onClick(BitBtn1, &TFormprincipal::BitBtn1Click);
     connect(PanelCouleur, &TPanel::doubleClicked, this,
             guarded(this, &TFormprincipal::PanelCouleurDblClick));
     connect(PanelCoulFond, &TPanel::doubleClicked, this,
             guarded(this, &TFormprincipal::PanelCoulFondDblClick));
-    connect(BitBtn1, &QPushButton::clicked, this, guarded(this, &TFormprincipal::BitBtn1Click));
+
+    MainMenu1->onMenuClick(ui->Fichier1, [this] { SpeedButton1Click(); });
+    MainMenu1->setShortcut(ui->Quitter1, QKeySequence(Qt::CTRL | Qt::Key_Q));
+    onTrigger(ui->Visualiser1, &TFormprincipal::ButtonvisualiserClick);
+    onTrigger(ui->Quitter1, &TFormprincipal::Quitter1Click);
+    onTrigger(ui->Listerlestypo1, &TFormprincipal::Listerlestypo1Click);
 }
 
 TFormprincipal::~TFormprincipal() = default;
@@ -186,4 +222,21 @@ void TFormprincipal::PanelCoulFondDblClick() {
 void TFormprincipal::BitBtn1Click() {
     if (OpenPictureDialogImage.Execute(this))
         Image1->loadPicture(OpenPictureDialogImage.FileName());
+}
+
+void TFormprincipal::SpeedButton1Click() {
+    if (SpeedButton1->Down()) {
+        setMaximized(true);
+        const QSize outer = outerSize();
+        ListBox1->setGeometry(23, 16, outer.width() - 46, outer.height() - 128);
+    } else {
+        setMaximized(false);
+        ListBox1->setGeometry(23, 209, 581, 251);
+    }
+}
+
+void TFormprincipal::Listerlestypo1Click() {
+    FormListe->show();
+    FormListe->raise();
+    FormListe->activateWindow();
 }

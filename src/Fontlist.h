@@ -14,6 +14,8 @@ class TGauge;
 class TImage;
 class TPanel;
 class TEdit;
+class TMainMenu;
+class TMSOfficeCaption;
 class TSpeedButton;
 
 namespace Ui {
@@ -42,17 +44,21 @@ public:
     void PanelCouleurDblClick();
     void PanelCoulFondDblClick();
     void BitBtn1Click();
+    void SpeedButton1Click();
+    void Listerlestypo1Click();
 
     // The sample style: the style of the text box's own font.
     TFontStyles sampleStyle() const;
     void setSampleStyle(TFontStyles style);
 
     std::unique_ptr<Ui::TFormprincipal> ui;
+    // The window's controls, under the names the handlers use.
     TListBox* const ListBox1;
     QLabel* const FontLabel;
     TGauge* const ProgressBar1;
     QPushButton* const Buttonvisualiser;
     QPushButton* const ButtonQuitter;
+    TSpeedButton* const SpeedButton1;
     TSpeedButton* const SpeedButtonSelection;
     TEdit* const Edittext;
     QCheckBox* const CheckBoxgras;
@@ -63,9 +69,16 @@ public:
     TPanel* const PanelCouleur;
     TPanel* const PanelCoulFond;
     TImage* const Image1;
+    TMSOfficeCaption* const MSOfficeCaption1;
+    TMainMenu* const MainMenu1;
     TColorDialog ColorDialogCouleur;
     TColorDialog ColorDialogCoulFond;
     TOpenPictureDialog OpenPictureDialogImage;
+
+private:
+    void setUpWindow();
+    void setUpFontList();
+    void connectHandlers();
 };
 
 extern TFormprincipal* Formprincipal;
