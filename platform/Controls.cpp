@@ -1,5 +1,6 @@
 #include "Controls.h"
 
+#include <QBitmap>
 #include <QLocale>
 #include <QPainter>
 #include <QValidator>
@@ -27,6 +28,14 @@ void TPanel::mouseDoubleClickEvent(QMouseEvent* event) {
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
+}
+
+void TSpeedButton::setGlyph(const QString& path) {
+    QPixmap glyph(path);
+    glyph.setMask(glyph.createMaskFromColor(Qt::white));
+    setIcon(QIcon(glyph));
+    setIconSize(glyph.size());
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
 }
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {}

@@ -37,6 +37,8 @@ public:
     bool Down() const { return isChecked(); }
     // Writing the state from code reports no click.
     void setDown(bool down) { setChecked(down); }
+    // The button's picture; its white pixels are drawn transparent.
+    void setGlyph(const QString& path);
 };
 
 // An image control holding a picture; with auto-size on it takes the size of every picture

@@ -4,12 +4,16 @@
 #include "Exceptions.h"
 
 #include <QAbstractItemDelegate>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
 
 namespace {
+
+// How far the pointer must move, horizontally or vertically, before a press becomes a drag.
+constexpr int dragThreshold = 5;
 
 class RowDelegate : public QAbstractItemDelegate {
 public:
@@ -86,6 +90,8 @@ void TListBoxStrings::Delete(int index) {
     beginRemoveRows({}, index, index);
     m_rows.erase(m_rows.begin() + index);
     endRemoveRows();
+    // Qt's view would select a neighbour of the removed row; a list box leaves none selected.
+    m_list.selectionModel()->clearSelection();
 }
 
 void TListBoxStrings::Clear() {
@@ -184,8 +190,77 @@ void TListBox::click() {
 
 void TListBox::mousePressEvent(QMouseEvent* event) {
     QListView::mousePressEvent(event);
-    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid())
+    if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) {
         click();
+        m_drag.pending = m_dragMode == DragMode::Automatic;
+        m_drag.pressedAt = event->globalPosition().toPoint();
+    }
+}
+
+void TListBox::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_drag.pending) {
+        QListView::mouseMoveEvent(event);
+        return;
+    }
+    // While a drag may start, the pointer no longer selects rows: the press was the click.
+    const QPoint global = event->globalPosition().toPoint();
+    const QPoint moved = global - m_drag.pressedAt;
+    if (!m_drag.active && qMax(qAbs(moved.x()), qAbs(moved.y())) >= dragThreshold) {
+        m_drag.active = true;
+        QApplication::setOverrideCursor(Qt::ForbiddenCursor);
+    }
+    if (m_drag.active)
+        moveDrag(global);
+}
+
+void TListBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_drag.active && event->button() == Qt::LeftButton) {
+        endDrag(event->globalPosition().toPoint(), true);
+        return;
+    }
+    m_drag.pending = false;
+    QListView::mouseReleaseEvent(event);
+}
+
+namespace {
+
+// The list box under a point of the screen, and the point in its own coordinates.
+TListBox* listBoxAt(const QPoint& globalPosition, QPoint& local) {
+    for (QWidget* widget = QApplication::widgetAt(globalPosition); widget;
+         widget = widget->parentWidget())
+        if (auto* list = qobject_cast<TListBox*>(widget)) {
+            local = list->mapFromGlobal(globalPosition);
+            return list;
+        }
+    return nullptr;
+}
+
+bool acceptsDrop(TListBox* target, QObject* source, const QPoint& local) {
+    if (!target || !target->OnDragOver)
+        return false;
+    bool accept = true;
+    Application->run([&] { target->OnDragOver(source, local.x(), local.y(), accept); });
+    return accept;
+}
+
+} // namespace
+
+void TListBox::moveDrag(const QPoint& globalPosition) {
+    QPoint local;
+    TListBox* target = listBoxAt(globalPosition, local);
+    QApplication::changeOverrideCursor(acceptsDrop(target, this, local) ? Qt::DragMoveCursor
+                                                                        : Qt::ForbiddenCursor);
+}
+
+void TListBox::endDrag(const QPoint& globalPosition, bool drop) {
+    m_drag = {};
+    QApplication::restoreOverrideCursor();
+    if (!drop)
+        return;
+    QPoint local;
+    TListBox* target = listBoxAt(globalPosition, local);
+    if (acceptsDrop(target, this, local) && target->OnDragDrop)
+        Application->run([&] { target->OnDragDrop(this, local.x(), local.y()); });
 }
 
 void TListBox::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -196,6 +271,10 @@ void TListBox::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void TListBox::keyPressEvent(QKeyEvent* event) {
+    if (m_drag.active && event->key() == Qt::Key_Escape) {
+        endDrag({}, false);
+        return;
+    }
     const int before = ItemIndex();
     QListView::keyPressEvent(event);
     if (ItemIndex() != before && ItemIndex() >= 0)

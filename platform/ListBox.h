@@ -85,6 +85,16 @@ public:
     std::function<void()> OnClick;
     std::function<void()> OnDblClick;
 
+    // Automatic drag mode: a press on a row is a complete click first; moving the pointer 5 pixels
+    // away with the button down then drags the list. Over a control whose drag-over handler
+    // accepts (accept starts out true) the drag cursor shows and a release calls its drop handler;
+    // anywhere else the no-drop cursor shows and a release drops nothing.
+    enum class DragMode { Manual, Automatic };
+    void setDragMode(DragMode mode) { m_dragMode = mode; }
+    std::function<void(QObject* source, int x, int y, bool& accept)> OnDragOver;
+    std::function<void(QObject* source, int x, int y)> OnDragDrop;
+    bool dragging() const { return m_drag.active; }
+
     // Used by the rows' delegate.
     int measureRow(int index);
     void paintRow(QPainter* painter, const QRect& rect, int index, bool selected, bool focused);
@@ -93,13 +103,23 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void click();
+    void moveDrag(const QPoint& globalPosition);
+    void endDrag(const QPoint& globalPosition, bool drop);
 
     TListBoxStrings m_items;
     TCanvas m_canvas;
     TFont m_font;
     Style m_style = Style::Standard;
     int m_itemHeight = 16;
+    DragMode m_dragMode = DragMode::Manual;
+    struct {
+        bool pending = false; // the button went down on a row in automatic mode
+        bool active = false;  // the pointer has moved far enough: the list is being dragged
+        QPoint pressedAt;
+    } m_drag;
 };

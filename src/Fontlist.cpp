@@ -71,6 +71,7 @@ void TFormprincipal::setUpWindow() {
 void TFormprincipal::setUpFontList() {
     ListBox1->setStyle(TListBox::Style::OwnerDrawVariable);
     ListBox1->setItemHeight(16);
+    ListBox1->setDragMode(TListBox::DragMode::Automatic);
     ListBox1->listFont() = TFont{interfaceFaceName, 10, {}, Qt::black};
     ListBox1->OnMeasureItem = [this](int index, int& height) {
         ListBox1MeasureItem(index, height);
