@@ -1,66 +1,15 @@
 #pragma once
 
 #include "Exceptions.h"
+#include "Form.h"
 
-#include <QMainWindow>
 #include <QObject>
 #include <QPointer>
 #include <exception>
 #include <memory>
 #include <vector>
 
-class QPushButton;
 class QWindow;
-
-// A window of the program, built from its stored layout. Its creation handler runs once the
-// program-wide instance variable has been set (see TApplication::CreateForm).
-class TForm : public QMainWindow {
-    Q_OBJECT
-public:
-    enum class Position { Designed, ScreenCenter };
-
-    explicit TForm(QWidget* parent = nullptr);
-
-    virtual void FormCreate() {}
-    virtual void FormActivate() {}
-    // Runs on every close; a secondary window is then hidden, the main window ends the program.
-    virtual void FormClose() {}
-
-    void Close() { close(); }
-    bool Visible() const { return isVisible(); }
-    void setPosition(Position position) { m_position = position; }
-    // Fixes the client area (below the menu bar) to the laid-out size; the window is not resizable.
-    void setClientSize(int width, int height);
-
-    // Enter without modifiers clicks the focused push button, or else this default button.
-    void setDefaultButton(QPushButton* button) { m_defaultButton = button; }
-
-    // Writes the window state; the outer size read right after is already the new state's, also
-    // while the window manager has not answered (or when there is none). Writing the state the
-    // window already has does nothing.
-    void setMaximized(bool maximized);
-    bool maximized() const { return windowState().testFlag(Qt::WindowMaximized); }
-    // The outer size: frame, title bar and menu bar included.
-    QSize outerSize() const;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    bool event(QEvent* event) override;
-    void changeEvent(QEvent* event) override;
-
-private:
-    void fixClientSize();
-    void centreOnScreen();
-
-    Position m_position = Position::Designed;
-    bool m_shownBefore = false;
-    bool m_centringAwaitsFrame = false;
-    QSize m_centredOuterSize;
-    QSize m_clientSize;
-    QPushButton* m_defaultButton = nullptr;
-};
 
 // The application object: title, icon, the windows it owns, the event loop and the error boxes.
 class TApplication : public QObject {
@@ -82,6 +31,7 @@ public:
         auto form = std::make_unique<Form>();
         instance = form.get();
         adopt(std::move(form), true);
+        emit formCreating(instance);
         run([&] { instance->FormCreate(); });
     }
 
@@ -110,6 +60,11 @@ public:
     void HandleException(std::exception_ptr error) noexcept;
     // The last-chance box of a fatal start-up error, also printed on standard error.
     void ShowFatalError(std::exception_ptr error) noexcept;
+
+signals:
+    // A window built by CreateForm, its instance variable set, is about to run its creation
+    // handler.
+    void formCreating(TForm* form);
 
 private:
     void adopt(std::unique_ptr<TForm> form, bool mayBecomeMain);

@@ -5,20 +5,18 @@
 #include "Gauge.h"
 #include "Liste.h"
 #include "MainMenu.h"
+#include "Maker.h"
 #include "MessageBoxes.h"
 #include "OfficeCaption.h"
 #include "Screen.h"
+#include "Shell.h"
+#include "WindowFonts.h"
+#include "logo.h"
 #include "ui_Fontlist.h"
 
 #include <QCheckBox>
 
 TFormprincipal* Formprincipal = nullptr;
-
-QFont windowFont() {
-    QFont font(interfaceFaceName);
-    font.setPixelSize(13);
-    return font;
-}
 
 TFormprincipal::TFormprincipal(QWidget* parent)
     : TForm(parent), ui(std::make_unique<Ui::TFormprincipal>()),
@@ -107,6 +105,9 @@ void TFormprincipal::connectHandlers() {
     onTrigger(ui->Visualiser1, &TFormprincipal::ButtonvisualiserClick);
     onTrigger(ui->Quitter1, &TFormprincipal::Quitter1Click);
     onTrigger(ui->Listerlestypo1, &TFormprincipal::Listerlestypo1Click);
+    onTrigger(ui->Apropos2, &TFormprincipal::Apropos2Click);
+    onTrigger(ui->Vossuggestions1, &TFormprincipal::Vossuggestions1Click);
+    onTrigger(ui->PagedacceuildOrvak1, &TFormprincipal::PagedacceuildOrvak1Click);
 }
 
 TFormprincipal::~TFormprincipal() = default;
@@ -240,4 +241,17 @@ void TFormprincipal::Listerlestypo1Click() {
     FormListe->show();
     FormListe->raise();
     FormListe->activateWindow();
+}
+
+void TFormprincipal::Apropos2Click() {
+    FormLogo->setBorderStyle(TForm::BorderStyle::Dialog);
+    FormLogo->ShowModal();
+}
+
+void TFormprincipal::Vossuggestions1Click() {
+    ShellExecute(this, QStringLiteral("open"), QStringLiteral("mailto:") + Maker::mailAddress);
+}
+
+void TFormprincipal::PagedacceuildOrvak1Click() {
+    ShellExecute(this, QString(), Maker::homePage);
 }

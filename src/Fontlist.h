@@ -46,6 +46,9 @@ public:
     void BitBtn1Click();
     void SpeedButton1Click();
     void Listerlestypo1Click();
+    void Apropos2Click();
+    void Vossuggestions1Click();
+    void PagedacceuildOrvak1Click();
 
     // The sample style: the style of the text box's own font.
     TFontStyles sampleStyle() const;
@@ -82,6 +85,3 @@ private:
 };
 
 extern TFormprincipal* Formprincipal;
-
-// The interface font of the windows: "MS Sans Serif", 13 pixels high.
-QFont windowFont();

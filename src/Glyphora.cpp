@@ -1,7 +1,7 @@
-// Program entry and the start-up sequence.
-#include "Fontlist.h"
-#include "Liste.h"
-#include "logo.h"
+// Program entry: start-up, the event loop, and the way out.
+#include "Application.h"
+#include "Fonts.h"
+#include "Startup.h"
 
 #include <QApplication>
 
@@ -10,15 +10,7 @@ int main(int argc, char** argv) {
     installInterfaceFaceSubstitution();
     TApplication application; // builds the installed font list
     try {
-        TFormLogo* splash = application.own(std::make_unique<TFormLogo>());
-        splash->showAndPaint();
-        application.setTitle(QStringLiteral("Glyphora"));
-        application.loadIcon(QStringLiteral("Glyphora.ico"));
-        application.CreateForm(Formprincipal);
-        application.CreateForm(FormListe);
-        application.CreateForm(FormLogo);
-        splash->hide();
-        application.destroy(splash);
+        startGlyphora(application);
     } catch (...) {
         application.ShowFatalError(std::current_exception());
         return 1;

@@ -4,6 +4,7 @@
 #include "Controls.h"
 #include "Fontlist.h"
 #include "OfficeCaption.h"
+#include "WindowFonts.h"
 #include "ui_Liste.h"
 
 #include <QLabel>
@@ -15,13 +16,11 @@ TFormListe::TFormListe(QWidget* parent)
     : TForm(parent), ui(std::make_unique<Ui::TFormListe>()),
       ListBox1((ui->setupUi(this), ui->ListBox1)), SpeedButtonCacher(ui->SpeedButtonCacher),
       Button1(ui->Button1), MSOfficeCaption1(new TMSOfficeCaption(this)) {
-    QFont font(interfaceFaceName);
-    font.setPointSize(8);
-    setFont(font);
+    setFont(secondaryWindowFont());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setClientSize(274, 244);
-    move(286, 211);
+    setDesignedPosition(QPoint(286, 211));
     MSOfficeCaption1->setTexts(
         {QStringLiteral("Drevik's"), TMSOfficeCaption::FontKind::SystemBI},
         {QStringLiteral("Program -"), TMSOfficeCaption::FontKind::SystemB},
@@ -54,6 +53,9 @@ void TFormListe::connectHandlers() {
     onTrigger(ui->Supprimerligne1, &TFormListe::SpeedButton1Click);
     onTrigger(ui->Supprimertoutesleslignes1, &TFormListe::SpeedButton2Click);
     onTrigger(ui->Fermer1, &TFormListe::Button1Click);
+    onTrigger(ui->Apropos1, &TFormListe::Apropos1Click);
+    onTrigger(ui->Vossuggestions1, &TFormListe::Vossuggestions1Click);
+    onTrigger(ui->PagedacceuildOrvak1, &TFormListe::PagedacceuildOrvak1Click);
     ListBox1->OnDragOver = [this](QObject* source, int x, int y, bool& accept) {
         ListBox1DragOver(source, x, y, accept);
     };
@@ -98,4 +100,16 @@ void TFormListe::ListBox1DragOver(QObject* source, int, int, bool& accept) {
 
 void TFormListe::ListBox1DragDrop(QObject*, int, int) {
     ListBox1->Items()->Add(Formprincipal->FontLabel->text());
+}
+
+void TFormListe::Apropos1Click() {
+    Formprincipal->Apropos2Click();
+}
+
+void TFormListe::Vossuggestions1Click() {
+    Formprincipal->Vossuggestions1Click();
+}
+
+void TFormListe::PagedacceuildOrvak1Click() {
+    Formprincipal->PagedacceuildOrvak1Click();
 }

@@ -26,6 +26,9 @@ public:
     void Button1Click();
     void ListBox1DragOver(QObject* source, int x, int y, bool& accept);
     void ListBox1DragDrop(QObject* source, int x, int y);
+    void Apropos1Click();
+    void Vossuggestions1Click();
+    void PagedacceuildOrvak1Click();
     // Every way of closing the window, "Fermer" included, shows a hidden main window again.
     void FormClose() override;
 

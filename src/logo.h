@@ -15,6 +15,9 @@ public:
     explicit TFormLogo(QWidget* parent = nullptr);
     ~TFormLogo() override;
 
+    // Closing the About box takes its frame away again.
+    void FormClose() override;
+
     // Shows the window and paints it completely before returning, with no event loop running.
     void showAndPaint();
 

@@ -84,7 +84,7 @@ private slots:
         addEntries({"A", "B"});
         FormListe->SpeedButtonCacher->setDown(false);
         Formprincipal->Listerlestypo1Click();
-        QVERIFY(FormListe->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(FormListe));
         FormListe->move(40, 50);
         FormListe->Close();
         QVERIFY(!FormListe->isVisible());

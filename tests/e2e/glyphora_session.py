@@ -636,8 +636,19 @@ class GlyphoraSession:
     def type_text(self, text):
         self.xdotool("type", "--delay", 20, text)
 
+    def pointer_location(self):
+        fields = dict(line.split("=", 1) for line in
+                      self.xdotool("getmouselocation", "--shell").split())
+        return int(fields["X"]), int(fields["Y"])
+
+    def move_pointer(self, x, y):
+        """Moves the pointer to (x, y) and waits until it is there. (xdotool's --sync waits for a
+        motion, so it would wait forever when the pointer is there already.)"""
+        if self.pointer_location() != (int(x), int(y)):
+            self.xdotool("mousemove", "--sync", int(x), int(y))
+
     def click(self, x, y, button=1, repeat=1):
-        self.xdotool("mousemove", "--sync", int(x), int(y))
+        self.move_pointer(x, y)
         if repeat > 1:
             self.xdotool("click", "--repeat", repeat, "--delay", 60, button)
         else:

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QMainWindow>
+#include <optional>
+
+class QPushButton;
+
+// A window of the program, built from its stored layout. Its creation handler runs once the
+// program-wide instance variable has been set (see TApplication::CreateForm).
+class TForm : public QMainWindow {
+    Q_OBJECT
+public:
+    enum class Position { Designed, ScreenCenter };
+    enum class BorderStyle { Single, None, Dialog };
+
+    explicit TForm(QWidget* parent = nullptr);
+
+    virtual void FormCreate() {}
+    virtual void FormActivate() {}
+    // Runs on every close; a secondary window is then hidden, the main window ends the program.
+    virtual void FormClose() {}
+
+    void Close() { close(); }
+    bool Visible() const { return isVisible(); }
+
+    // Where the window's frame goes when it is first shown: the laid-out place, or the middle of
+    // the screen. Later showings keep the window where it is.
+    void setPosition(Position position) { m_position = position; }
+    void setDesignedPosition(const QPoint& topLeft);
+    // Fixes the client area (below the menu bar) to the laid-out size; the window is not resizable.
+    void setClientSize(int width, int height);
+
+    // Changing the border re-creates the window with the new frame at the same place and with the
+    // same outer size: the frame takes its room from the client area.
+    BorderStyle borderStyle() const { return m_borderStyle; }
+    void setBorderStyle(BorderStyle style);
+
+    // Shows the window modally and returns once it has been closed; the window that was active
+    // before is active again.
+    void ShowModal();
+
+    // Enter without modifiers clicks the focused push button, or else this default button.
+    void setDefaultButton(QPushButton* button) { m_defaultButton = button; }
+
+    // Writes the window state; the outer size read right after is already the new state's, also
+    // while the window manager has not answered (or when there is none). Writing the state the
+    // window already has does nothing.
+    void setMaximized(bool maximized);
+    bool maximized() const { return windowState().testFlag(Qt::WindowMaximized); }
+    // The outer size: frame, title bar and menu bar included.
+    QSize outerSize() const;
+
+signals:
+    void hidden();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void fixClientSize();
+    void placeFrame();
+    QPoint centredFramePosition(const QSize& outer) const;
+
+    Position m_position = Position::Designed;
+    BorderStyle m_borderStyle = BorderStyle::Single;
+    bool m_shownBefore = false;
+    bool m_closing = false;
+    QSize m_clientSize;
+    QRect m_knownOuter;                           // the outer rectangle as last seen on screen
+    std::optional<QPoint> m_normalClientPosition; // where the window stood before maximising
+    QPushButton* m_defaultButton = nullptr;
+
+    // The window manager adds its frame only after the window is mapped; what depends on the
+    // frame's size is done again once it is known.
+    struct {
+        bool pending = false;                // the window is being placed, until its frame is known
+        std::optional<QPoint> framePosition; // where the frame's top-left corner belongs
+        bool centre = false;                 // or centred on the screen
+        std::optional<QSize> outerSize;      // the outer size to keep
+    } m_placement;
+};
