@@ -5,12 +5,24 @@ CMAKE_FLAGS ?=
 # What building and running the program needs.
 RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
 	libfontconfig-dev qt6-qpa-plugins fonts-liberation fonts-dejavu-core
-# What the tests add: a headless X server, input and window tools, the accessibility bus and its
+# What packaging and checking the launcher and the AppStream data need.
+PACKAGE_PACKAGES := dpkg-dev desktop-file-utils appstream
+# What the tests add: the packaging tools (the package is installed and started), a headless X server, input and window tools, the accessibility bus and its
 # Python bindings, a window manager and screenshots.
-TEST_PACKAGES := $(RUN_PACKAGES) xvfb xauth xdotool x11-utils openbox dbus dbus-daemon \
-	at-spi2-core python3 python3-gi gir1.2-atspi-2.0 imagemagick
+TEST_PACKAGES := $(RUN_PACKAGES) $(PACKAGE_PACKAGES) xvfb xauth xdotool x11-utils openbox dbus dbus-daemon \
+	at-spi2-core python3 python3-gi gir1.2-atspi-2.0 imagemagick python3-fonttools
+# What the reliability checks add: clang with libFuzzer and the sanitizer runtimes, and valgrind.
+FUZZ_PACKAGES := $(RUN_PACKAGES) clang-14 libclang-rt-14-dev
+LEAKCHECK_PACKAGES := $(RUN_PACKAGES) valgrind
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+ASAN_DIR ?= build-asan
+# The first fault stops a test; leaks inside the libraries we use are listed in tests/lsan.supp.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:check_initialization_order=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
 
-.PHONY: all build run test deps test-deps clean
+.PHONY: all build run test deps test-deps clean fuzz test-asan leakcheck package screenshots
 
 all: build
 
@@ -33,6 +45,31 @@ run: deps
 test: test-deps
 	$(MAKE) build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure
+
+# Every reader of outside files under libFuzzer, FUZZ_SECONDS each; fails at the first finding.
+fuzz:
+	@scripts/ensure-packages.sh $(FUZZ_PACKAGES)
+	cmake -S fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_CXX_COMPILER=clang++-14
+	cmake --build $(FUZZ_DIR)
+	fuzz/run.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The whole test suite built with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+test-asan: test-deps
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DGLYPHORA_SANITIZE=ON
+	cmake --build $(ASAN_DIR)
+	$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure
+
+# A Debian package of the program, built with CPack: $(BUILD_DIR)/glyphora_<version>_<arch>.deb.
+package:
+	@scripts/ensure-packages.sh $(RUN_PACKAGES) $(PACKAGE_PACKAGES)
+	$(MAKE) build
+	cd $(BUILD_DIR) && cpack -G DEB
+
+# The README's pictures of the two windows, taken from the real program under Xvfb.
+screenshots: test-deps
+	$(MAKE) build
+	GLYPHORA_BINARY=$(CURDIR)/$(BUILD_DIR)/glyphora GLYPHORA_ICON=$(CURDIR)/Glyphora.ico \
+		FONTCONFIG_FILE=$(CURDIR)/tests/fonts/fonts.conf /usr/bin/python3 tests/e2e/screenshots.py docs
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -517,7 +517,7 @@ class GlyphoraSession:
         self.base_env = self._base_environment(bus.address)
         self._processes.append(_spawn(["openbox", "--sm-disable"], self.base_env,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        wait_for(self._window_manager_running, 10, "the window manager")
+        wait_for(self._window_manager_running, 30, "the window manager")
 
     def _base_environment(self, bus_address):
         env = dict(os.environ)
