@@ -92,3 +92,9 @@ QString withFinalPeriod(const QString& message);
 template <class Object, class Handler> auto guarded(Object* object, Handler handler) {
     return [object, handler](auto&&...) { Application->run([&] { (object->*handler)(); }); };
 }
+
+// Connects a signal to a handler of a window, called through the application's guard.
+template <class Sender, class Signal, class Form>
+void connectHandler(Sender* sender, Signal signal, Form* form, void (Form::*handler)()) {
+    QObject::connect(sender, signal, form, guarded(form, handler));
+}

@@ -82,32 +82,36 @@ void TFormprincipal::setUpFontList() {
 }
 
 void TFormprincipal::connectHandlers() {
-    const auto onClick = [this](QAbstractButton* button, void (TFormprincipal::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this, guarded(this, handler));
-    };
-    const auto onTrigger = [this](QAction* item, void (TFormprincipal::*handler)()) {
-        connect(item, &QAction::triggered, this, guarded(this, handler));
-    };
-    onClick(Buttonvisualiser, &TFormprincipal::ButtonvisualiserClick);
-    onClick(ButtonQuitter, &TFormprincipal::ButtonQuitterClick);
-    onClick(SpeedButton1, &TFormprincipal::SpeedButton1Click);
-    onClick(CheckBoxgras, &TFormprincipal::CheckBoxgrasClick);
-    onClick(CheckBoxitalique, &TFormprincipal::CheckBoxitaliqueClick);
-    onClick(CheckBoxMajuscule, &TFormprincipal::CheckBoxMajusculeClick);
-    onClick(BitBtn1, &TFormprincipal::BitBtn1Click);
-    connect(PanelCouleur, &TPanel::doubleClicked, this,
-            guarded(this, &TFormprincipal::PanelCouleurDblClick));
-    connect(PanelCoulFond, &TPanel::doubleClicked, this,
-            guarded(this, &TFormprincipal::PanelCoulFondDblClick));
+    connectHandler(Buttonvisualiser, &QAbstractButton::clicked, this,
+                   &TFormprincipal::ButtonvisualiserClick);
+    connectHandler(ButtonQuitter, &QAbstractButton::clicked, this,
+                   &TFormprincipal::ButtonQuitterClick);
+    connectHandler(SpeedButton1, &QAbstractButton::clicked, this,
+                   &TFormprincipal::SpeedButton1Click);
+    connectHandler(CheckBoxgras, &QAbstractButton::clicked, this,
+                   &TFormprincipal::CheckBoxgrasClick);
+    connectHandler(CheckBoxitalique, &QAbstractButton::clicked, this,
+                   &TFormprincipal::CheckBoxitaliqueClick);
+    connectHandler(CheckBoxMajuscule, &QAbstractButton::clicked, this,
+                   &TFormprincipal::CheckBoxMajusculeClick);
+    connectHandler(BitBtn1, &QAbstractButton::clicked, this, &TFormprincipal::BitBtn1Click);
+    connectHandler(PanelCouleur, &TPanel::doubleClicked, this,
+                   &TFormprincipal::PanelCouleurDblClick);
+    connectHandler(PanelCoulFond, &TPanel::doubleClicked, this,
+                   &TFormprincipal::PanelCoulFondDblClick);
 
     MainMenu1->onMenuClick(ui->Fichier1, [this] { SpeedButton1Click(); });
     MainMenu1->setShortcut(ui->Quitter1, QKeySequence(Qt::CTRL | Qt::Key_Q));
-    onTrigger(ui->Visualiser1, &TFormprincipal::ButtonvisualiserClick);
-    onTrigger(ui->Quitter1, &TFormprincipal::Quitter1Click);
-    onTrigger(ui->Listerlestypo1, &TFormprincipal::Listerlestypo1Click);
-    onTrigger(ui->Apropos2, &TFormprincipal::Apropos2Click);
-    onTrigger(ui->Vossuggestions1, &TFormprincipal::Vossuggestions1Click);
-    onTrigger(ui->PagedacceuildOrvak1, &TFormprincipal::PagedacceuildOrvak1Click);
+    connectHandler(ui->Visualiser1, &QAction::triggered, this,
+                   &TFormprincipal::ButtonvisualiserClick);
+    connectHandler(ui->Quitter1, &QAction::triggered, this, &TFormprincipal::Quitter1Click);
+    connectHandler(ui->Listerlestypo1, &QAction::triggered, this,
+                   &TFormprincipal::Listerlestypo1Click);
+    connectHandler(ui->Apropos2, &QAction::triggered, this, &TFormprincipal::Apropos2Click);
+    connectHandler(ui->Vossuggestions1, &QAction::triggered, this,
+                   &TFormprincipal::Vossuggestions1Click);
+    connectHandler(ui->PagedacceuildOrvak1, &QAction::triggered, this,
+                   &TFormprincipal::PagedacceuildOrvak1Click);
 }
 
 TFormprincipal::~TFormprincipal() = default;

@@ -40,22 +40,22 @@ TFormListe::TFormListe(QWidget* parent)
 TFormListe::~TFormListe() = default;
 
 void TFormListe::connectHandlers() {
-    const auto onClick = [this](QAbstractButton* button, void (TFormListe::*handler)()) {
-        connect(button, &QAbstractButton::clicked, this, guarded(this, handler));
-    };
-    const auto onTrigger = [this](QAction* item, void (TFormListe::*handler)()) {
-        connect(item, &QAction::triggered, this, guarded(this, handler));
-    };
-    onClick(ui->SpeedButton1, &TFormListe::SpeedButton1Click);
-    onClick(ui->SpeedButton2, &TFormListe::SpeedButton2Click);
-    onClick(SpeedButtonCacher, &TFormListe::SpeedButtonCacherClick);
-    onClick(Button1, &TFormListe::Button1Click);
-    onTrigger(ui->Supprimerligne1, &TFormListe::SpeedButton1Click);
-    onTrigger(ui->Supprimertoutesleslignes1, &TFormListe::SpeedButton2Click);
-    onTrigger(ui->Fermer1, &TFormListe::Button1Click);
-    onTrigger(ui->Apropos1, &TFormListe::Apropos1Click);
-    onTrigger(ui->Vossuggestions1, &TFormListe::Vossuggestions1Click);
-    onTrigger(ui->PagedacceuildOrvak1, &TFormListe::PagedacceuildOrvak1Click);
+    connectHandler(ui->SpeedButton1, &QAbstractButton::clicked, this,
+                   &TFormListe::SpeedButton1Click);
+    connectHandler(ui->SpeedButton2, &QAbstractButton::clicked, this,
+                   &TFormListe::SpeedButton2Click);
+    connectHandler(SpeedButtonCacher, &QAbstractButton::clicked, this,
+                   &TFormListe::SpeedButtonCacherClick);
+    connectHandler(Button1, &QAbstractButton::clicked, this, &TFormListe::Button1Click);
+    connectHandler(ui->Supprimerligne1, &QAction::triggered, this, &TFormListe::SpeedButton1Click);
+    connectHandler(ui->Supprimertoutesleslignes1, &QAction::triggered, this,
+                   &TFormListe::SpeedButton2Click);
+    connectHandler(ui->Fermer1, &QAction::triggered, this, &TFormListe::Button1Click);
+    connectHandler(ui->Apropos1, &QAction::triggered, this, &TFormListe::Apropos1Click);
+    connectHandler(ui->Vossuggestions1, &QAction::triggered, this,
+                   &TFormListe::Vossuggestions1Click);
+    connectHandler(ui->PagedacceuildOrvak1, &QAction::triggered, this,
+                   &TFormListe::PagedacceuildOrvak1Click);
     ListBox1->OnDragOver = [this](QObject* source, int x, int y, bool& accept) {
         ListBox1DragOver(source, x, y, accept);
     };

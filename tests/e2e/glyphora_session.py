@@ -38,6 +38,7 @@ import signal
 import subprocess
 import tempfile
 import time
+import unittest
 
 import gi
 
@@ -611,6 +612,22 @@ class GlyphoraSession:
         return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
                 int(fields["Width"]), int(fields["Height"]))
 
+    def wait_settled(self, window, timeout=DEFAULT_TIMEOUT):
+        """Waits until the window has a frame and has stopped moving: a window is placed again
+        once the window manager has framed it."""
+        seen = []
+
+        def settled():
+            seen.append((self.geometry(window), self.frame_extents_or_none(window)))
+            return len(seen) >= 3 and seen[-1][1] is not None and seen[-1] == seen[-2] == seen[-3]
+        wait_for(settled, timeout, f"window {window} to settle")
+
+    def frame_extents_or_none(self, window):
+        try:
+            return self.frame_extents(window)
+        except ValueError:
+            return None
+
     def frame_extents(self, window):
         """(left, right, top, bottom) of the window manager's frame around the window."""
         output = subprocess.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"],
@@ -814,3 +831,14 @@ class ProgramEnded(AssertionError):
     def __init__(self, code, stderr):
         super().__init__(f"the program ended with code {code}; stderr:\n{stderr}")
         self.code = code
+
+
+def start_module_session(required=("GLYPHORA_BINARY", "GLYPHORA_ICON", "FONTCONFIG_FILE")):
+    """A session for a whole test module, closed when the module's tests are done; fails at once
+    when one of the environment variables the tests need is missing."""
+    for variable in required:
+        if not os.environ.get(variable):
+            raise RuntimeError(f"{variable} is not set")
+    session = GlyphoraSession().start()
+    unittest.addModuleCleanup(session.close)
+    return session

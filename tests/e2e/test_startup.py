@@ -13,13 +13,13 @@ import time
 import unittest
 
 from glyphora_session import (
-    GlyphoraSession,
     extents,
     find_all,
     has_state,
     name_of,
     row_names,
     rows,
+    start_module_session,
     text_of,
     value_of,
     wait_for,
@@ -38,11 +38,7 @@ session = None
 
 def setUpModule():
     global session
-    for variable in ("GLYPHORA_BINARY", "GLYPHORA_ICON", "FONTCONFIG_FILE"):
-        if not os.environ.get(variable):
-            raise RuntimeError(f"{variable} is not set")
-    session = GlyphoraSession().start()
-    unittest.addModuleCleanup(session.close)
+    session = start_module_session()
 
 
 class ProgramTestCase(unittest.TestCase):

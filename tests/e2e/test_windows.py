@@ -16,7 +16,6 @@ import tempfile
 import unittest
 
 from glyphora_session import (
-    GlyphoraSession,
     TimeoutExpired,
     children,
     extents,
@@ -25,6 +24,7 @@ from glyphora_session import (
     name_of,
     row_names,
     rows,
+    start_module_session,
     text_of,
     wait_for,
 )
@@ -43,11 +43,7 @@ session = None
 
 def setUpModule():
     global session
-    for variable in ("GLYPHORA_BINARY", "GLYPHORA_ICON", "FONTCONFIG_FILE"):
-        if not os.environ.get(variable):
-            raise RuntimeError(f"{variable} is not set")
-    session = GlyphoraSession().start()
-    unittest.addModuleCleanup(session.close)
+    session = start_module_session()
 
 
 # ---------------------------------------------------------------------------------------------
@@ -202,6 +198,7 @@ class ProgramTestCase(unittest.TestCase):
         self.text_box = self.program.wait_find("text", "Texte", within=self.main)
         wait_for(lambda: session.active_window() == self.main_x,
                  message="the main window to get the focus")
+        session.wait_settled(self.main_x)
         self.wait_focus("text", "Texte")
         self.collection = None
         self.collection_x = None
