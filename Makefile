@@ -6,14 +6,14 @@ CMAKE_FLAGS ?=
 RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
 	libfontconfig-dev qt6-qpa-plugins fonts-liberation fonts-dejavu-core
 # What packaging and checking the launcher and the AppStream data need.
-PACKAGE_PACKAGES := dpkg-dev desktop-file-utils appstream
+PACKAGE_PACKAGES := dpkg-dev file desktop-file-utils appstream
 # What the tests add: the packaging tools (the package is installed and started), a headless X server, input and window tools, the accessibility bus and its
 # Python bindings, a window manager and screenshots.
 TEST_PACKAGES := $(RUN_PACKAGES) $(PACKAGE_PACKAGES) xvfb xauth xdotool x11-utils openbox dbus dbus-daemon \
 	at-spi2-core python3 python3-gi gir1.2-atspi-2.0 imagemagick python3-fonttools
 # What the reliability checks add: clang with libFuzzer and the sanitizer runtimes, and valgrind.
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang-14 libclang-rt-14-dev
-LEAKCHECK_PACKAGES := $(RUN_PACKAGES) valgrind
+LEAKCHECK_PACKAGES := $(TEST_PACKAGES) valgrind
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 ASAN_DIR ?= build-asan
@@ -58,6 +58,13 @@ test-asan: test-deps
 	cmake -S . -B $(ASAN_DIR) -G Ninja -DGLYPHORA_SANITIZE=ON
 	cmake --build $(ASAN_DIR)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure
+
+# One start-to-quit cycle of the program under valgrind's memcheck; fails on a leak of ours.
+leakcheck:
+	@scripts/ensure-packages.sh $(LEAKCHECK_PACKAGES)
+	$(MAKE) build
+	FONTCONFIG_FILE=$(CURDIR)/tests/fonts/fonts.conf /usr/bin/python3 tests/leakcheck.py \
+		$(BUILD_DIR)/glyphora Glyphora.ico
 
 # A Debian package of the program, built with CPack: $(BUILD_DIR)/glyphora_<version>_<arch>.deb.
 package:
