@@ -7,13 +7,21 @@ RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
 	libfontconfig-dev qt6-qpa-plugins fonts-liberation fonts-dejavu-core
 # What packaging and checking the launcher and the AppStream data need.
 PACKAGE_PACKAGES := dpkg-dev file desktop-file-utils appstream
-# What the tests add: the packaging tools (the package is installed and started), a headless X server, input and window tools, the accessibility bus and its
-# Python bindings, a window manager and screenshots.
+# What the tests add: the packaging tools (the package is built, unpacked and started), a
+# headless X server, input and window tools, the accessibility bus and its Python bindings, a
+# window manager, screenshots, and fontTools for the stress tests' renamed fonts.
 TEST_PACKAGES := $(RUN_PACKAGES) $(PACKAGE_PACKAGES) xvfb xauth xdotool x11-utils openbox dbus dbus-daemon \
 	at-spi2-core python3 python3-gi gir1.2-atspi-2.0 imagemagick python3-fonttools
 # What the reliability checks add: clang with libFuzzer and the sanitizer runtimes, and valgrind.
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang-14 libclang-rt-14-dev
 LEAKCHECK_PACKAGES := $(TEST_PACKAGES) valgrind
+# What the benchmarks add: Google Benchmark, fontTools for the generated families, and a large
+# set of installed fonts to measure against.
+BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev python3-fonttools fontconfig fonts-noto-core \
+	fonts-noto-extra fonts-noto-ui-core fonts-noto-ui-extra fonts-dejavu fonts-liberation \
+	fonts-liberation2 fonts-freefont-ttf fonts-texgyre fonts-lmodern fonts-croscore \
+	fonts-crosextra-carlito fonts-crosextra-caladea
+BENCH_DIR ?= build-bench
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 ASAN_DIR ?= build-asan
@@ -22,7 +30,7 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:check_initializatio
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
 
-.PHONY: all build run test deps test-deps clean fuzz test-asan leakcheck package screenshots
+.PHONY: all build run test deps test-deps clean fuzz test-asan leakcheck package screenshots bench
 
 all: build
 
@@ -77,6 +85,15 @@ screenshots: test-deps
 	$(MAKE) build
 	GLYPHORA_BINARY=$(CURDIR)/$(BUILD_DIR)/glyphora GLYPHORA_ICON=$(CURDIR)/Glyphora.ico \
 		FONTCONFIG_FILE=$(CURDIR)/tests/fonts/fonts.conf /usr/bin/python3 tests/e2e/screenshots.py docs
+
+# The benchmarks, printed as one table (README.md, "Performance"); the generated font families
+# for the scaling runs are made once and kept in $(BENCH_DIR)/families.
+bench:
+	@scripts/ensure-packages.sh $(BENCH_PACKAGES)
+	cmake -S . -B $(BENCH_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH_DIR) --target glyphora_bench
+	/usr/bin/python3 bench/make_font_families.py $(BENCH_DIR)/families 1000 2000 5000 20000
+	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)/bench/glyphora_bench --scale-fonts=$(BENCH_DIR)/families
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -2,7 +2,9 @@
 #include "Picture.h"
 #include "PictureBytes.h"
 
+#include <QBuffer>
 #include <QImage>
+#include <QImageReader>
 
 // A bitmap file: the 14-byte file header ("BM", file size, reserved, offset of the pixels), an
 // info header whose first field is its own size, bit-field masks or a colour table, then the
@@ -23,9 +25,9 @@ constexpr quint64 maskBytes = 12;
 enum Compression : quint32 { rgb = 0, rle8 = 1, rle4 = 2, bitFields = 3 };
 
 // The decoded image is bounded even where the file cannot bound it: run-length data may skip
-// whole rows, so a few bytes can describe a large picture.
-constexpr quint64 maxPixels = 16384ull * 16384ull;
-constexpr quint64 maxDecodedBytes = 256ull * 1024 * 1024;
+// whole rows, so a few bytes can describe a large picture. The bound is the one Qt's image reader
+// sets for a bitmap of any depth: 128 MiB counted at four bytes a pixel.
+constexpr quint64 maxPixels = 128ull * 1024 * 1024 / 4;
 
 struct Header {
     quint32 size = 0;
@@ -102,6 +104,10 @@ bool isKnownCompression(const Header& header) {
     }
 }
 
+bool isRunLength(const Header& header) {
+    return header.compression == rle8 || header.compression == rle4;
+}
+
 void checkFields(const Header& header) {
     if (header.width <= 0 || header.height == 0 || header.planes != 1 ||
         !isDibBitCount(header.bits) || !isKnownCompression(header) ||
@@ -118,10 +124,6 @@ quint64 tableEnd(const Header& header) {
     return fileHeaderSize + header.size + masks + colours * entryBytes;
 }
 
-quint64 decodedDepth(quint16 bits) {
-    return bits > 8 ? 32 : bits > 1 ? 8 : 1;
-}
-
 void checkPixels(const QByteArray& bytes, const Header& header) {
     const quint64 tableEnds = tableEnd(header);
     if (!holds(bytes, 0, tableEnds))
@@ -130,12 +132,11 @@ void checkPixels(const QByteArray& bytes, const Header& header) {
         invalidBitmap();
     const quint64 width = quint64(header.width);
     const quint64 rows = quint64(qAbs(header.height));
-    // The pixel count, tested first, keeps the byte counts after it in range.
-    if (width * rows > maxPixels ||
-        dibStride(width, decodedDepth(header.bits)) * rows > maxDecodedBytes)
+    // Sides below 2^31 keep the pixel count in range, and the count keeps the byte count after it.
+    if (width * rows > maxPixels)
         invalidBitmap();
-    const bool compressed = header.compression == rle8 || header.compression == rle4;
-    if (!compressed && !holds(bytes, header.pixelOffset, dibStride(width, header.bits) * rows))
+    if (!isRunLength(header) &&
+        !holds(bytes, header.pixelOffset, dibStride(width, header.bits) * rows))
         invalidBitmap();
 }
 
@@ -155,6 +156,25 @@ QByteArray withHeaderQtReads(const QByteArray& bytes, const Header& header) {
     return copy;
 }
 
+// Qt's reader leaves the pixels that run-length codes skip (the rest of a row, a jump, the rows
+// after the end code) holding whatever the memory held before. Given a picture of the size and
+// format it decodes into, it fills that one in place: cleared beforehand, skipped pixels show the
+// first colour of the table.
+QImage decode(const QByteArray& bytes, const Header& header) {
+    QImage image;
+    if (isRunLength(header)) {
+        image = QImage(int(header.width), int(header.height), QImage::Format_Indexed8);
+        image.fill(0);
+    }
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "BMP");
+    if (!reader.read(&image) || image.isNull())
+        invalidBitmap();
+    return image;
+}
+
 } // namespace
 
 void TBitmap::LoadFromFile(const QString& path) {
@@ -169,8 +189,5 @@ void TBitmap::LoadFromBytes(const QByteArray& bytes) {
     const Header header = readHeader(bytes);
     checkFields(header);
     checkPixels(bytes, header);
-    QImage image = QImage::fromData(withHeaderQtReads(bytes, header), "BMP");
-    if (image.isNull())
-        invalidBitmap();
-    m_image = std::move(image);
+    m_image = decode(withHeaderQtReads(bytes, header), header);
 }

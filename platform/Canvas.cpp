@@ -2,8 +2,31 @@
 
 #include "Picture.h"
 
+#include <QCache>
 #include <QFontMetrics>
 #include <QPainter>
+
+namespace {
+
+// How many fonts painting keeps loaded: the rows on screen and a page of rows on either side, for
+// rows down to about 12 pixels high on a full-height list.
+constexpr qsizetype keptPaintingFonts = 256;
+
+// The font text is painted in. Painting draws each character in the row's own typeface, so Qt is
+// told not to look for other typefaces to merge in: finding them costs more than loading the
+// typeface itself. The fonts of the rows painted last stay loaded, so that scrolling back to them
+// draws at once; Qt's own cache lets unused typefaces go after a few seconds.
+const QFont& paintingFont(const QFont& font) {
+    static QCache<QFont, QFont> kept(keptPaintingFonts);
+    if (const QFont* known = kept.object(font))
+        return *known;
+    auto* painting = new QFont(font);
+    painting->setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+    kept.insert(font, painting);
+    return *painting;
+}
+
+} // namespace
 
 void TCanvas::beginPaint(QPainter* painter) {
     m_dc.painter = painter;
@@ -46,8 +69,9 @@ void TextOut(DeviceContext* dc, int x, int y, const QString& text, int count) {
         return;
     const QString shown = text.left(count);
     QPainter& painter = *dc->painter;
-    painter.setFont(dc->font);
-    const QFontMetrics metrics(dc->font, painter.device());
+    const QFont& font = paintingFont(dc->font);
+    painter.setFont(font);
+    const QFontMetrics metrics(font, painter.device());
     if (dc->backgroundMode == BackgroundMode::Opaque)
         painter.fillRect(QRect(x, y, metrics.horizontalAdvance(shown), metrics.height()),
                          dc->backgroundColor);

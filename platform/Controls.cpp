@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QValidator>
+#include <limits>
 
 TPanel::TPanel(QWidget* parent) : QFrame(parent), m_color(palette().color(QPalette::Window)) {}
 
@@ -77,7 +78,10 @@ private:
 
 } // namespace
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    // The text has no length limit of its own (Qt's line edit stops at 32767 characters).
+    setMaxLength(std::numeric_limits<int>::max());
+}
 
 void TEdit::setCharCase(TEditCharCase charCase) {
     m_charCase = charCase;

@@ -1,23 +1,60 @@
 #include "Fonts.h"
 
+#include "FontFiles.h"
+#include "FontconfigFaces.h"
+
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHash>
-
-void installInterfaceFaceSubstitution() {
-    QFont::insertSubstitutions(interfaceFaceName,
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                QStringLiteral("DejaVu Sans")});
-}
-
-QFont makeFont(const QString& face, int pointSize, TFontStyles style) {
-    QFont font(face.compare(defaultFaceEntry, Qt::CaseInsensitive) == 0 ? interfaceFaceName : face);
-    font.setPointSize(qMax(1, pointSize));
-    font.setBold(style.testFlag(fsBold));
-    font.setItalic(style.testFlag(fsItalic));
-    return font;
-}
+#include <QScreen>
+#include <cmath>
 
 namespace {
+
+int pointSizeFor(int pointSize) {
+    return qMax(1, pointSize);
+}
+
+// The resolution a new QFont measures at: the primary screen's logical one, rounded.
+std::optional<int> fontResolution() {
+    if (QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+        return 96;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return {};
+    return qRound(screen->logicalDotsPerInchY());
+}
+
+// The pixel size Qt asks its font engine for: the point size at that resolution, rounded to
+// hundredths and then to whole pixels.
+std::optional<int> requestPixelSize(int pointSize) {
+    const std::optional<int> resolution = fontResolution();
+    if (!resolution)
+        return {};
+    const qreal pixels = qreal(pointSizeFor(pointSize)) * *resolution / 72;
+    return qRound(std::floor(pixels * 100 + 0.5) / 100);
+}
+
+// The metrics of the face Qt loads for a family. Most families leave Qt one face to load; when
+// Qt's order of registration decides between several, their metrics usually agree, and only when
+// they do not is that order looked up.
+std::optional<FontLineMetrics> qtFaceMetrics(const QString& family, int weight, bool italic) {
+    const std::optional<QList<FontFaceFile>> faces = fontFacesQtMayLoad(family, weight, italic);
+    if (!faces)
+        return {};
+    std::optional<FontLineMetrics> common;
+    for (const FontFaceFile& face : *faces) {
+        const std::optional<FontLineMetrics> metrics = fontFileLineMetrics(face.path, face.index);
+        if (!metrics)
+            return {};
+        if (common && *common != *metrics) {
+            const std::optional<FontFaceFile> loaded = fontFaceQtLoads(family, weight, italic);
+            return loaded ? fontFileLineMetrics(loaded->path, loaded->index) : std::nullopt;
+        }
+        common = metrics;
+    }
+    return common;
+}
 
 struct FontKey {
     QString face;
@@ -32,13 +69,45 @@ size_t qHash(const FontKey& key, size_t seed = 0) {
 
 } // namespace
 
+void installInterfaceFaceSubstitution() {
+    QFont::insertSubstitutions(interfaceFaceName,
+                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                QStringLiteral("DejaVu Sans")});
+}
+
+QString fontFamilyFor(const QString& face) {
+    return face.compare(defaultFaceEntry, Qt::CaseInsensitive) == 0 ? interfaceFaceName : face;
+}
+
+QFont makeFont(const QString& face, int pointSize, TFontStyles style) {
+    QFont font(fontFamilyFor(face));
+    font.setPointSize(pointSizeFor(pointSize));
+    font.setBold(style.testFlag(fsBold));
+    font.setItalic(style.testFlag(fsItalic));
+    return font;
+}
+
 int fontLineHeight(const QString& face, int pointSize, TFontStyles style) {
     static QHash<FontKey, int> cache;
     const FontKey key{face, pointSize, int(style)};
     auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;
-    const int height = QFontMetrics(makeFont(face, pointSize, style)).height();
-    cache.insert(key, height);
-    return height;
+    std::optional<int> height = fontFileLineHeight(face, pointSize, style);
+    if (!height)
+        height = QFontMetrics(makeFont(face, pointSize, style)).height();
+    cache.insert(key, *height);
+    return *height;
+}
+
+std::optional<int> fontFileLineHeight(const QString& face, int pointSize, TFontStyles style) {
+    const std::optional<int> pixelSize = requestPixelSize(pointSize);
+    if (!pixelSize)
+        return {};
+    const std::optional<FontLineMetrics> metrics =
+        qtFaceMetrics(fontFamilyFor(face), style.testFlag(fsBold) ? QFont::Bold : QFont::Normal,
+                      style.testFlag(fsItalic));
+    if (!metrics)
+        return {};
+    return lineHeightAt(*metrics, *pixelSize);
 }

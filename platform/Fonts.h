@@ -4,6 +4,7 @@
 #include <QFlags>
 #include <QFont>
 #include <QString>
+#include <optional>
 
 enum TFontStyle { fsBold = 0x1, fsItalic = 0x2 };
 Q_DECLARE_FLAGS(TFontStyles, TFontStyle)
@@ -16,14 +17,24 @@ inline const QString defaultFaceEntry = QStringLiteral("Default");
 // Maps "MS Sans Serif" to a metric-compatible sans that is installed, so captions fit their boxes.
 void installInterfaceFaceSubstitution();
 
-// The Qt font for a face name, a size in points and a style. The face "Default" means the
-// interface face, not a family called "Default".
+// The family a face name asks Qt for: the face "Default" means the interface face, not a family
+// called "Default".
+QString fontFamilyFor(const QString& face);
+
+// The Qt font for a face name, a size in points and a style.
 QFont makeFont(const QString& face, int pointSize, TFontStyles style);
 
-// A font's line height in pixels (ascent + descent) at the screen's resolution. Every measuring of
-// the program goes through here, and results are cached per (face, size, style): a fill measures
-// every installed family, and a refill must not load every typeface again.
+// A font's line height in pixels (ascent + descent) at the screen's resolution, exactly as
+// QFontMetrics(makeFont(face, pointSize, style)).height() gives it. Every measuring of the program
+// goes through here, and results are cached per (face, size, style). A fill measures every
+// installed family, and having Qt load each one costs far more than reading its file, so the
+// height comes from the font file's tables whenever fontFileLineHeight() can tell it.
 int fontLineHeight(const QString& face, int pointSize, TFontStyles style);
+
+// The line height read from the font file that Qt would load for the font: empty when only Qt can
+// tell (the interface face, which Qt substitutes; bitmap fonts; fonts whose metrics Qt takes from
+// FreeType rather than from their tables).
+std::optional<int> fontFileLineHeight(const QString& face, int pointSize, TFontStyles style);
 
 // A font as the program sets it up: face name, size in points, style and colour.
 struct TFont {

@@ -1,0 +1,456 @@
+// Glyphora's benchmarks, side by side with their references, all measured in one run and printed
+// as one table. Measures that need a fresh process (a first fill, a first paint, a start-up) run
+// this program again in one of its child modes, or the start-up programs built beside it.
+#include "ChildProcess.h"
+#include "FontconfigFaces.h"
+#include "Fontlist.h"
+#include "Fonts.h"
+#include "HeightCheck.h"
+#include "Painting.h"
+#include "ProgramWindows.h"
+#include "ResultTable.h"
+#include "Screen.h"
+#include "TableReads.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFontMetrics>
+#include <QWindow>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <future>
+
+namespace {
+
+constexpr int startupSize = 30;
+const QList<int> checkedSizes{1, 8, 12, 30, 70};
+const QList<int> scaledFamilyCounts{1000, 2000, 5000, 20000};
+
+const QString firstFillMode = QStringLiteral("first-fill");
+const QString tableReadsMode = QStringLiteral("table-reads");
+const QString paintMode = QStringLiteral("paint");
+const QString checkMode = QStringLiteral("check-heights");
+
+QString scaleFontsFolder;
+
+// ---- Child modes: each prints "name value" lines on standard output.
+
+void printFigure(const char* name, double value) {
+    std::printf("%s %.0f\n", name, value);
+}
+
+int runFirstFill() {
+    const ProgramWindows windows;
+    printFigure("fill_ns", double(windows.startupFillNanoseconds()));
+    printFigure("families", double(Screen->Fonts.size()));
+    return 0;
+}
+
+// The face Qt loads for each family of the list, as the fill at start-up measures them; where Qt
+// may load one of several, the first.
+QList<FontFaceFile> listedFaces() {
+    QList<FontFaceFile> faces;
+    for (const QString& face : Screen->Fonts)
+        if (const auto files = fontFacesQtMayLoad(fontFamilyFor(face), QFont::Normal, false))
+            faces.append(files->value(0));
+    return faces;
+}
+
+// The same files' tables read the plainest way, first thing in a process like the fill.
+int runTableReads() {
+    const ProgramWindows windows;
+    const QList<FontFaceFile> faces = listedFaces();
+    QElapsedTimer timer;
+    timer.start();
+    const int tables = readMetricTables(faces);
+    printFigure("reads_ns", double(timer.nsecsElapsed()));
+    printFigure("files", double(faces.size()));
+    printFigure("tables", tables);
+    return 0;
+}
+
+int runPaint(const QString& how) {
+    const ProgramWindows windows;
+    const PaintFigures figures =
+        measurePainting(windows.mainWindow(),
+                        how == QLatin1String("naive") ? RowPainting::Naive : RowPainting::Program);
+    printFigure("first_ns", double(figures.firstScreenNanoseconds));
+    printFigure("first_rows", figures.firstScreenRows);
+    printFigure("scroll_ns", double(figures.scrollNanoseconds));
+    printFigure("scroll_rows", figures.scrolledRows);
+    printFigure("back_ns", double(figures.scrollBackNanoseconds));
+    printFigure("back_rows", figures.scrolledBackRows);
+    return 0;
+}
+
+int runHeightCheck(int part, int parts) {
+    installInterfaceFaceSubstitution();
+    const QStringList faces = installedFontList();
+    QStringList mine;
+    for (qsizetype i = part; i < faces.size(); i += parts)
+        mine.append(faces[i]);
+    const HeightComparison comparison = compareLineHeights(mine, checkedSizes);
+    printFigure("compared", comparison.compared);
+    printFigure("from_files", comparison.fromFontFiles);
+    for (const QString& difference : comparison.differences)
+        std::printf("difference %s\n", qPrintable(difference));
+    return 0;
+}
+
+// ---- Children as the parent sees them.
+
+QHash<QString, double> figuresOf(const ChildRun& run) {
+    QHash<QString, double> figures;
+    for (const QByteArray& line : run.output.split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        if (fields.size() == 2)
+            figures.insert(QString::fromLatin1(fields[0]), fields[1].toDouble());
+    }
+    return figures;
+}
+
+ChildRun runThisInMode(const QStringList& arguments, const QProcessEnvironment& environment = {}) {
+    return runChild(QCoreApplication::applicationFilePath(), arguments, environment);
+}
+
+// A benchmark that failed to measure is left out of the table rather than shown as zero.
+bool checkChild(benchmark::State& state, const ChildRun& run) {
+    if (!run.succeeded)
+        state.SkipWithError("the measured process failed");
+    return run.succeeded;
+}
+
+// ---- In-process state shared by the benchmarks.
+
+// The parent's own copy of the program's windows, created before the benchmarks run.
+ProgramWindows* parentWindows = nullptr;
+
+ProgramWindows& programWindows() {
+    return *parentWindows;
+}
+
+// Each refill or naive fill measures at a size that nothing has measured before in the process.
+int unusedSize() {
+    static int next = startupSize + 1;
+    return next++;
+}
+
+void settle() {
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+}
+
+// ---- The benchmarks.
+
+// Runs a child mode once per iteration, its figure time giving the iteration's time and its
+// figure count a counter of the same name.
+void timeChild(benchmark::State& state, const QString& mode, const char* time, const char* count,
+               const QProcessEnvironment& environment = {}) {
+    for (auto _ : state) {
+        const ChildRun run = runThisInMode({mode}, environment);
+        if (!checkChild(state, run))
+            return;
+        const QHash<QString, double> figures = figuresOf(run);
+        state.SetIterationTime(figures.value(QString::fromLatin1(time)) / 1e9);
+        state.counters[count] = figures.value(QString::fromLatin1(count));
+    }
+}
+
+void startupFill(benchmark::State& state) {
+    timeChild(state, firstFillMode, "fill_ns", "families");
+}
+
+void tableReads(benchmark::State& state) {
+    timeChild(state, tableReadsMode, "reads_ns", "files");
+}
+
+void naiveFill(benchmark::State& state) {
+    for (auto _ : state) {
+        const int size = unusedSize();
+        int total = 0;
+        for (const QString& face : Screen->Fonts)
+            total += QFontMetrics(makeFont(face, size, {})).height();
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+void refillAfterSizeChange(benchmark::State& state) {
+    TFormprincipal& window = programWindows().mainWindow();
+    if (!window.isVisible()) {
+        window.show();
+        while (!window.windowHandle()->isExposed())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    for (auto _ : state) {
+        window.TrackBarTaille->setValue(unusedSize());
+        settle();
+        QElapsedTimer timer;
+        timer.start();
+        window.ButtonvisualiserClick();
+        state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        settle();
+    }
+}
+
+void scaledFill(benchmark::State& state) {
+    QProcessEnvironment environment;
+    environment.insert(
+        QStringLiteral("FONTCONFIG_FILE"),
+        QDir(scaleFontsFolder)
+            .filePath(QString::number(state.range(0)) + QStringLiteral("/fonts.conf")));
+    timeChild(state, firstFillMode, "fill_ns", "families", environment);
+}
+
+void painting(benchmark::State& state, const QString& how) {
+    for (auto _ : state) {
+        const ChildRun run = runThisInMode({paintMode, how});
+        if (!checkChild(state, run))
+            return;
+        const QHash<QString, double> figures = figuresOf(run);
+        state.SetIterationTime(figures.value(QStringLiteral("first_ns")) / 1e9);
+        for (const char* name :
+             {"first_ns", "first_rows", "scroll_ns", "scroll_rows", "back_ns", "back_rows"})
+            state.counters[name] = figures.value(QString::fromLatin1(name));
+    }
+}
+
+void startup(benchmark::State& state, const QString& program) {
+    for (auto _ : state) {
+        const ChildRun run = runChild(program, {}, {}, QStringLiteral(GLYPHORA_SOURCE_DIR));
+        if (!checkChild(state, run))
+            return;
+        state.SetIterationTime(run.cpuSeconds);
+        state.counters["peak_bytes"] = double(run.peakResidentBytes);
+    }
+}
+
+void registerBenchmarks() {
+    benchmark::RegisterBenchmark("fill/startup", startupFill)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("fill/table-reads", tableReads)
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("fill/naive", naiveFill)->Iterations(1)->Repetitions(3);
+    benchmark::RegisterBenchmark("fill/size-change", refillAfterSizeChange)
+        ->Iterations(1)
+        ->Repetitions(9)
+        ->UseManualTime();
+    if (!scaleFontsFolder.isEmpty()) {
+        auto* scaled = benchmark::RegisterBenchmark("fill/generated", scaledFill);
+        for (int count : scaledFamilyCounts)
+            scaled->Arg(count);
+        scaled->Iterations(1)->Repetitions(3)->UseManualTime();
+    }
+    for (const char* how : {"program", "naive"})
+        benchmark::RegisterBenchmark((std::string("paint/") + how).c_str(), painting,
+                                     QString::fromLatin1(how))
+            ->Iterations(1)
+            ->UseManualTime();
+    benchmark::RegisterBenchmark("startup/glyphora", startup,
+                                 QStringLiteral(GLYPHORA_STARTUP_PROGRAM))
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("startup/bare", startup, QStringLiteral(BARE_WINDOW_PROGRAM))
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->UseManualTime();
+}
+
+// ---- The machine-wide height check, two processes side by side.
+
+HeightComparison checkHeightsOnThisMachine() {
+    constexpr int parts = 2;
+    std::vector<std::future<ChildRun>> runs;
+    for (int part = 0; part < parts; ++part)
+        runs.push_back(std::async(std::launch::async, [part] {
+            return runThisInMode({checkMode, QString::number(part), QString::number(parts)});
+        }));
+    HeightComparison total;
+    for (auto& pending : runs) {
+        const ChildRun run = pending.get();
+        const QHash<QString, double> figures = figuresOf(run);
+        total.compared += int(figures.value(QStringLiteral("compared")));
+        total.fromFontFiles += int(figures.value(QStringLiteral("from_files")));
+        for (const QByteArray& line : run.output.split('\n'))
+            if (line.startsWith("difference "))
+                total.differences.append(QString::fromUtf8(line.mid(11)));
+        if (!run.succeeded)
+            total.differences.append(QStringLiteral("(a checking process failed)"));
+    }
+    return total;
+}
+
+// ---- The table.
+
+QString milliseconds(double seconds) {
+    return QString::number(seconds * 1e3, 'f', seconds < 0.1 ? 2 : 1) + QStringLiteral(" ms");
+}
+
+QString ratio(double value) {
+    return QString::number(value, 'f', value < 10 ? 2 : 0);
+}
+
+QString met(bool yes) {
+    return yes ? QStringLiteral("yes") : QStringLiteral("**no**");
+}
+
+QString count(double value) {
+    return QLocale(QLocale::English).toString(qint64(value));
+}
+
+void addFillLines(const ResultCollector& results, QList<TableLine>& lines) {
+    const auto fill = results.seconds(QStringLiteral("fill/startup"));
+    const auto reads = results.seconds(QStringLiteral("fill/table-reads"));
+    const auto naive = results.seconds(QStringLiteral("fill/naive"));
+    const auto refill = results.seconds(QStringLiteral("fill/size-change"));
+    const double families = results.counter(QStringLiteral("fill/startup"), "families").value_or(0);
+    if (fill && reads)
+        lines.append({QStringLiteral("Fill at start-up (%1 pt), %2 families, first in its process")
+                          .arg(startupSize)
+                          .arg(count(families)),
+                      milliseconds(*fill), QStringLiteral("table reads: ") + milliseconds(*reads),
+                      ratio(*fill / *reads), QStringLiteral("fill/reads ≤ 2"),
+                      met(*fill <= 2 * *reads)});
+    if (fill && naive)
+        lines.append({QStringLiteral("Naive fill: QFontMetrics per family"), milliseconds(*fill),
+                      QStringLiteral("naive: ") + milliseconds(*naive), ratio(*naive / *fill),
+                      QStringLiteral("naive/fill ≥ 20"), met(*naive >= 20 * *fill)});
+    if (fill && refill)
+        lines.append({QStringLiteral("Refill after a size change (window shown)"),
+                      milliseconds(*refill), QStringLiteral("first fill: ") + milliseconds(*fill),
+                      ratio(*refill / *fill), QStringLiteral("refill/fill ≤ 1"),
+                      met(*refill <= *fill)});
+}
+
+void addScalingLines(const ResultCollector& results, QList<TableLine>& lines) {
+    const QString name = QStringLiteral("fill/generated/%1");
+    const auto base = results.seconds(name.arg(2000));
+    for (int families : scaledFamilyCounts) {
+        const auto fill = results.seconds(name.arg(families));
+        if (!fill || !base)
+            continue;
+        const bool largest = families == scaledFamilyCounts.back();
+        lines.append({QStringLiteral("Fill, %1 generated families").arg(count(families)),
+                      milliseconds(*fill), QStringLiteral("2,000: ") + milliseconds(*base),
+                      ratio(*fill / *base),
+                      largest ? QStringLiteral("≤ 12 (linear: 10)") : QString(),
+                      largest ? met(*fill <= 12 * *base) : QString()});
+    }
+}
+
+void addPaintLines(const ResultCollector& results, QList<TableLine>& lines) {
+    const QString program = QStringLiteral("paint/program");
+    const QString naive = QStringLiteral("paint/naive");
+    const auto perRow = [&](const QString& benchmark, const char* time, const char* rows) {
+        const double count = results.counter(benchmark, rows).value_or(0);
+        return count > 0 ? results.counter(benchmark, time).value_or(0) / 1e9 / count : 0.0;
+    };
+    const auto row = [&](const QString& measure, const char* time, const char* rows, bool goal) {
+        const double mine = perRow(program, time, rows);
+        const double theirs = perRow(naive, time, rows);
+        if (mine <= 0 || theirs <= 0)
+            return;
+        lines.append({measure.arg(count(results.counter(program, rows).value_or(0))),
+                      milliseconds(mine), QStringLiteral("naive: ") + milliseconds(theirs),
+                      ratio(mine / theirs), goal ? QStringLiteral("≤ 0.33") : QString(),
+                      goal ? met(mine * 3 <= theirs) : QString()});
+    };
+    row(QStringLiteral("First screen painted, per row (%1 rows)"), "first_ns", "first_rows", false);
+    row(QStringLiteral("Scrolling down a page at a time, per newly exposed row (%1 rows)"),
+        "scroll_ns", "scroll_rows", true);
+    row(QStringLiteral("Scrolling back up 3 pages, per row (%1 rows)"), "back_ns", "back_rows",
+        false);
+}
+
+void addStartupLines(const ResultCollector& results, QList<TableLine>& lines) {
+    const QString program = QStringLiteral("startup/glyphora");
+    const QString bare = QStringLiteral("startup/bare");
+    const auto cpu = results.seconds(program);
+    const auto bareCpu = results.seconds(bare);
+    if (cpu && bareCpu)
+        lines.append({QStringLiteral("Start-up until idle, window shown: CPU time"),
+                      milliseconds(*cpu), QStringLiteral("bare window: ") + milliseconds(*bareCpu),
+                      ratio(*cpu / *bareCpu), QStringLiteral("≤ 2"), met(*cpu <= 2 * *bareCpu)});
+    const auto memory = results.counter(program, "peak_bytes");
+    const auto bareMemory = results.counter(bare, "peak_bytes");
+    const auto megabytes = [](double bytes) {
+        return QString::number(bytes / 1048576, 'f', 1) + QStringLiteral(" MB");
+    };
+    if (memory && bareMemory)
+        lines.append({QStringLiteral("Start-up until idle, window shown: peak memory"),
+                      megabytes(*memory), QStringLiteral("bare window: ") + megabytes(*bareMemory),
+                      ratio(*memory / *bareMemory), QStringLiteral("≤ 1.5"),
+                      met(*memory <= 1.5 * *bareMemory)});
+}
+
+void addHeightLine(const HeightComparison& check, QList<TableLine>& lines) {
+    lines.append(
+        {QStringLiteral("Heights unlike QFontMetrics::height(), all installed families, "
+                        "sizes 1-70 pt, 4 styles"),
+         QStringLiteral("%1 of %2").arg(check.differences.size()).arg(count(check.compared)),
+         QStringLiteral("from font files: %1").arg(count(check.fromFontFiles)), QString(),
+         QStringLiteral("none"), met(check.differences.isEmpty())});
+}
+
+struct Options {
+    bool checkHeights = true;
+};
+
+Options readOptions(int& argc, char** argv) {
+    Options options;
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument.startsWith(QLatin1String("--scale-fonts=")))
+            scaleFontsFolder = argument.section(u'=', 1);
+        else if (argument == QLatin1String("--no-height-check"))
+            options.checkHeights = false;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    return options;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() >= 2 && arguments[1] == firstFillMode)
+        return runFirstFill();
+    if (arguments.size() >= 2 && arguments[1] == tableReadsMode)
+        return runTableReads();
+    if (arguments.size() >= 3 && arguments[1] == paintMode)
+        return runPaint(arguments[2]);
+    if (arguments.size() >= 4 && arguments[1] == checkMode)
+        return runHeightCheck(arguments[2].toInt(), arguments[3].toInt());
+
+    const Options options = readOptions(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    ProgramWindows windows;
+    parentWindows = &windows;
+    registerBenchmarks();
+    ResultCollector results;
+    benchmark::RunSpecifiedBenchmarks(&results);
+
+    QList<TableLine> lines;
+    addFillLines(results, lines);
+    addScalingLines(results, lines);
+    addPaintLines(results, lines);
+    addStartupLines(results, lines);
+    HeightComparison check;
+    if (options.checkHeights) {
+        check = checkHeightsOnThisMachine();
+        addHeightLine(check, lines);
+    }
+    printTable(lines);
+    for (const QString& difference : check.differences)
+        std::printf("difference: %s\n", qPrintable(difference));
+    return 0;
+}

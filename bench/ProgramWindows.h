@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+#include <memory>
+
+class TApplication;
+class TFormprincipal;
+
+// The program's application object and windows, created as start-up creates them, with any modal
+// box printed on standard error instead of waiting for a click. The main window's creation
+// handler, which fills the font list from every installed family, is timed.
+class ProgramWindows {
+public:
+    ProgramWindows();
+    ~ProgramWindows();
+
+    TFormprincipal& mainWindow() const;
+    // The main window's creation handler, in nanoseconds: the program's fill at start-up.
+    qint64 startupFillNanoseconds() const { return m_startupFill; }
+
+private:
+    std::unique_ptr<TApplication> m_application;
+    qint64 m_startupFill = 0;
+};

@@ -1,0 +1,25 @@
+#include "FontTables.h"
+
+#include <QByteArray>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+
+// The font-table reader returns nothing for a file it cannot use, so any crash, sanitizer report
+// or broken promise about its result is a finding. Each input is read as a single font, as the
+// second face of a collection and as an instance of a variable font, then measured at sizes from
+// none to the largest.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    for (const int faceIndex : {0, 1, 0x10000}) {
+        const std::optional<FontLineMetrics> metrics = parseFontMetrics(bytes, faceIndex);
+        if (!metrics)
+            continue;
+        if (metrics->unitsPerEm < 16 || metrics->unitsPerEm > 16384)
+            __builtin_trap();
+        for (const int pixelSize : {0, 1, 13, 96, 4096, INT_MAX})
+            lineHeightAt(*metrics, pixelSize);
+    }
+    return 0;
+}

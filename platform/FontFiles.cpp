@@ -1,0 +1,124 @@
+#include "FontFiles.h"
+
+#include <QHash>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+struct FileStamp {
+    qint64 modifiedNs = 0;
+    qint64 size = 0;
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+FileStamp stampOf(const struct stat& status) {
+    return {qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
+            qint64(status.st_size)};
+}
+
+// An open font file read in small pieces: the few hundred bytes of tables that matter lie spread
+// over files of up to tens of megabytes. The start of the file, which holds the table directory of
+// nearly every font, is read once.
+class FileBytes : public FontBytes {
+public:
+    FileBytes(int descriptor, quint64 size) : m_descriptor(descriptor), m_size(size) {}
+
+    quint64 size() const override { return m_size; }
+
+    const uchar* read(quint64 offset, quint64 length) override {
+        if (!contains(offset, length))
+            return nullptr;
+        if (offset + length <= m_firstBlockLength && readFirstBlock())
+            return m_firstBlock.data() + offset;
+        m_piece.resize(size_t(length));
+        return readAt(offset, m_piece.data(), length) ? m_piece.data() : nullptr;
+    }
+
+private:
+    static constexpr quint64 firstBlockLength = 512;
+
+    bool readAt(quint64 offset, uchar* into, quint64 length) const {
+        quint64 done = 0;
+        while (done < length) {
+            const ssize_t count =
+                pread(m_descriptor, into + done, size_t(length - done), off_t(offset + done));
+            if (count <= 0)
+                return false;
+            done += quint64(count);
+        }
+        return true;
+    }
+
+    bool readFirstBlock() {
+        if (m_firstBlock.empty()) {
+            m_firstBlock.resize(size_t(m_firstBlockLength));
+            if (!readAt(0, m_firstBlock.data(), m_firstBlockLength)) {
+                m_firstBlockLength = 0;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    int m_descriptor;
+    quint64 m_size;
+    quint64 m_firstBlockLength = qMin(m_size, firstBlockLength);
+    std::vector<uchar> m_firstBlock;
+    std::vector<uchar> m_piece;
+};
+
+struct FaceKey {
+    QByteArray path;
+    int faceIndex;
+    friend bool operator==(const FaceKey&, const FaceKey&) = default;
+};
+
+size_t qHash(const FaceKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.path, key.faceIndex);
+}
+
+struct ReadFace {
+    FileStamp stamp;
+    std::optional<FontLineMetrics> metrics;
+};
+
+std::optional<ReadFace> readFace(const QByteArray& path, int faceIndex) {
+    const int descriptor = open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return {};
+    struct stat status {};
+    std::optional<ReadFace> read;
+    if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
+        FileBytes bytes(descriptor, quint64(status.st_size));
+        read = ReadFace{stampOf(status), readFontMetrics(bytes, faceIndex)};
+    }
+    close(descriptor);
+    return read;
+}
+
+std::optional<FileStamp> currentStamp(const QByteArray& path) {
+    struct stat status {};
+    if (stat(path.constData(), &status) != 0)
+        return {};
+    return stampOf(status);
+}
+
+} // namespace
+
+std::optional<FontLineMetrics> fontFileLineMetrics(const QByteArray& path, int faceIndex) {
+    static QHash<FaceKey, ReadFace> cache;
+    FaceKey key{path, faceIndex};
+    const auto cached = cache.constFind(key);
+    if (cached != cache.constEnd() && currentStamp(path) == cached->stamp)
+        return cached->metrics;
+    const std::optional<ReadFace> read = readFace(path, faceIndex);
+    if (!read) {
+        cache.remove(key);
+        return {};
+    }
+    cache.insert(std::move(key), *read);
+    return read->metrics;
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <optional>
+
+// A scalable font's line metrics in font units, as Qt 6.4's FreeType engine gets them.
+struct FontLineMetrics {
+    enum class Scaling {
+        // From the font's tables (the OS/2 typographic pair when the font asks for it with
+        // USE_TYPO_METRICS, else the OS/2 Windows pair, else the horizontal header's pair),
+        // scaled in Qt's own fixed-point arithmetic.
+        QtTables,
+        // From FreeType's size metrics (a Type 1 font's bounding box), which FreeType rounds
+        // outwards to whole pixels.
+        FreeTypeGrid
+    };
+    Scaling scaling = Scaling::QtTables;
+    int unitsPerEm = 0;
+    int ascent = 0;
+    // Below the baseline, counted downwards.
+    int descent = 0;
+    friend bool operator==(const FontLineMetrics&, const FontLineMetrics&) = default;
+};
+
+// Where a font file's bytes come from. A read names the range it needs and is refused when the
+// range does not lie inside the file, before anything is allocated for it.
+class FontBytes {
+public:
+    virtual ~FontBytes() = default;
+    virtual quint64 size() const = 0;
+    // The bytes of [offset, offset + length), valid until the next read.
+    virtual const uchar* read(quint64 offset, quint64 length) = 0;
+
+    bool contains(quint64 offset, quint64 length) const {
+        return offset <= size() && length <= size() - offset;
+    }
+};
+
+// Reads the line metrics of face faceIndex of a font: an OpenType or TrueType font, a collection
+// of them, or a Type 1 font. Empty when the bytes are no such font, when a part of it lies outside
+// them, or when Qt would not take the metrics from these tables (fonts with embedded bitmaps, no
+// usable ascent and descent): the caller must then ask Qt itself.
+std::optional<FontLineMetrics> readFontMetrics(FontBytes& font, int faceIndex);
+
+// The same, from a whole font file in memory.
+std::optional<FontLineMetrics> parseFontMetrics(const QByteArray& bytes, int faceIndex = 0);
+
+// The line height (ascent + descent, each rounded to whole pixels) that QFontMetrics::height()
+// gives for these metrics at pixelSize pixels per em. Empty where Qt's or FreeType's fixed-point
+// arithmetic would overflow.
+std::optional<int> lineHeightAt(const FontLineMetrics& metrics, int pixelSize);

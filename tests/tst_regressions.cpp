@@ -1,0 +1,154 @@
+#include "Exceptions.h"
+#include "FontTables.h"
+#include "Picture.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+// Every input that once made a reader misbehave (fixtures/regressions/) and every seed of the fuzz
+// targets (fuzz/corpus/<reader>/) goes through the reader its extension names. A picture must load
+// or be refused with one of our exceptions, and a refused file leaves the picture as it was; a font
+// gives line metrics within the range the reader promises, or none. An input with a NAME.expected
+// file beside it must give exactly the outcome written there.
+
+namespace {
+
+// The colours of a bitmap and how many pixels have each, so that pixels left undefined show.
+QString colourCounts(const QImage& image) {
+    QMap<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QStringList parts;
+    for (auto count = counts.cbegin(); count != counts.cend(); ++count)
+        parts << QStringLiteral("#%1*%2").arg(count.key(), 8, 16, QLatin1Char('0')).arg(*count);
+    return parts.join(QLatin1Char(' '));
+}
+
+QString describe(const TGraphic& graphic) {
+    const QString size = QStringLiteral("%1x%2").arg(graphic.Width()).arg(graphic.Height());
+    if (auto bitmap = dynamic_cast<const TBitmap*>(&graphic))
+        return QStringLiteral("bitmap %1 %2").arg(size, colourCounts(bitmap->image()));
+    if (dynamic_cast<const TIcon*>(&graphic))
+        return QStringLiteral("icon ") + size;
+    auto metafile = dynamic_cast<const TMetafile*>(&graphic);
+    return (metafile && metafile->enhanced() ? QStringLiteral("enhanced metafile ")
+                                             : QStringLiteral("metafile ")) +
+           size;
+}
+
+QByteArray onePixelBitmap() {
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+const QStringList pictureFiles = {QStringLiteral("*.bmp"), QStringLiteral("*.ico"),
+                                  QStringLiteral("*.wmf"), QStringLiteral("*.emf")};
+const QStringList fontFiles = {QStringLiteral("*.ttf"), QStringLiteral("*.otf"),
+                               QStringLiteral("*.ttc")};
+
+void addRowsFrom(const QDir& dir, const QStringList& patterns) {
+    for (const QFileInfo& file : dir.entryInfoList(patterns, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(dir.dirName() + QLatin1Char('/') + file.fileName()))
+            << file.absoluteFilePath();
+}
+
+// The regression inputs and every fuzz seed whose name matches.
+void addInputRows(const QStringList& patterns) {
+    QTest::addColumn<QString>("path");
+    const QDir regressions(QFINDTESTDATA("fixtures/regressions"));
+    const QDir seeds(QFINDTESTDATA("../fuzz/corpus"));
+    QVERIFY2(regressions.exists() && seeds.exists(), "the regression inputs are not found");
+    addRowsFrom(regressions, patterns);
+    for (const QString& reader : seeds.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        addRowsFrom(QDir(seeds.filePath(reader)), patterns);
+}
+
+void compareWithExpected(const QString& path, const QString& outcome) {
+    QFile expected(path + QStringLiteral(".expected"));
+    if (expected.open(QIODevice::ReadOnly))
+        QCOMPARE(outcome, QString::fromUtf8(expected.readAll()).trimmed());
+}
+
+// Faces 0 and 1 (of a collection) and an instance of a variable font's first face.
+QString fontOutcome(const QByteArray& bytes) {
+    QStringList faces;
+    for (const int faceIndex : {0, 1, 0x10000}) {
+        const std::optional<FontLineMetrics> metrics = parseFontMetrics(bytes, faceIndex);
+        if (!metrics) {
+            faces << QStringLiteral("none");
+            continue;
+        }
+        if (metrics->unitsPerEm < 16 || metrics->unitsPerEm > 16384)
+            return QStringLiteral("em size out of range: %1").arg(metrics->unitsPerEm);
+        faces << QStringLiteral("%1/%2/%3 at 13 px: %4")
+                     .arg(metrics->unitsPerEm)
+                     .arg(metrics->ascent)
+                     .arg(metrics->descent)
+                     .arg(lineHeightAt(*metrics, 13).value_or(-1));
+    }
+    return faces.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+class TestRegressions : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void pictureLoadsOrIsRefused_data() { addInputRows(pictureFiles); }
+
+    void pictureLoadsOrIsRefused() {
+        QFETCH(QString, path);
+        // The picture holds a graphic already, which a refused file must leave in place.
+        const QString previous = m_dir.filePath(QStringLiteral("previous.bmp"));
+        QFile previousFile(previous);
+        QVERIFY(previousFile.open(QIODevice::WriteOnly));
+        previousFile.write(onePixelBitmap());
+        previousFile.close();
+        TPicture picture;
+        picture.LoadFromFile(previous);
+        const TGraphic* before = picture.Graphic();
+
+        QString outcome;
+        try {
+            picture.LoadFromFile(path);
+            QVERIFY(picture.Graphic() != before);
+            QVERIFY(picture.Width() >= 0 && picture.Height() >= 0);
+            outcome = describe(*picture.Graphic());
+        } catch (const Exception& error) {
+            QVERIFY(!error.message().isEmpty());
+            QCOMPARE(picture.Graphic(), before);
+            QCOMPARE(picture.Width(), 1);
+            outcome = error.className() + QStringLiteral(": ") + error.message();
+        }
+        compareWithExpected(path, outcome);
+    }
+
+    void fontGivesMetricsInRangeOrNone_data() { addInputRows(fontFiles); }
+
+    void fontGivesMetricsInRangeOrNone() {
+        QFETCH(QString, path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString outcome = fontOutcome(file.readAll());
+        QVERIFY2(!outcome.startsWith(QStringLiteral("em size")), qPrintable(outcome));
+        compareWithExpected(path, outcome);
+    }
+};
+
+QTEST_MAIN(TestRegressions)
+#include "tst_regressions.moc"
