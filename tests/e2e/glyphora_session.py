@@ -516,9 +516,25 @@ class GlyphoraSession:
             if write_end is not None:
                 os.close(write_end)
         self.base_env = self._base_environment(bus.address)
-        self._processes.append(_spawn(["openbox", "--sm-disable"], self.base_env,
-                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        wait_for(self._window_manager_running, 30, "the window manager")
+        self._start_window_manager()
+
+    def _start_window_manager(self, attempts=3):
+        """Starts openbox, again if it ends before it has taken the display (seen now and then
+        on a loaded machine), and waits until it manages the screen."""
+        log_path = os.path.join(self.home, "openbox.log")
+        for _ in range(attempts):
+            with open(log_path, "ab") as log:
+                openbox = _spawn(["openbox", "--sm-disable"], self.base_env,
+                                 stdout=log, stderr=log)
+            self._processes.append(openbox)
+
+            def ready_or_ended():
+                return self._window_manager_running() or openbox.poll() is not None
+            wait_for(ready_or_ended, 30, "the window manager")
+            if self._window_manager_running():
+                return
+        with open(log_path, errors="replace") as log:
+            raise RuntimeError(f"openbox did not start; its output:\n{log.read()}")
 
     def _base_environment(self, bus_address):
         env = dict(os.environ)
