@@ -193,13 +193,24 @@ void refillAfterSizeChange(benchmark::State& state) {
     }
 }
 
+// Each generated set's fill, right after a plain read of the same files' tables: the generated
+// files were read once, when they were written, and the kernel lets unused pages go, so the read
+// both brings them back to the page cache where the installed fonts stay and gives the floor.
 void scaledFill(benchmark::State& state) {
     QProcessEnvironment environment;
     environment.insert(
         QStringLiteral("FONTCONFIG_FILE"),
         QDir(scaleFontsFolder)
             .filePath(QString::number(state.range(0)) + QStringLiteral("/fonts.conf")));
-    timeChild(state, firstFillMode, "fill_ns", "families", environment);
+    for (auto _ : state) {
+        const ChildRun reads = runThisInMode({tableReadsMode}, environment);
+        const ChildRun fill = runThisInMode({firstFillMode}, environment);
+        if (!checkChild(state, reads) || !checkChild(state, fill))
+            return;
+        const QHash<QString, double> figures = figuresOf(fill);
+        state.SetIterationTime(figures.value(QStringLiteral("fill_ns")) / 1e9);
+        state.counters["reads_ns"] = figuresOf(reads).value(QStringLiteral("reads_ns"));
+    }
 }
 
 void painting(benchmark::State& state, const QString& how) {
@@ -243,7 +254,7 @@ void registerBenchmarks() {
         auto* scaled = benchmark::RegisterBenchmark("fill/generated", scaledFill);
         for (int count : scaledFamilyCounts)
             scaled->Arg(count);
-        scaled->Iterations(1)->Repetitions(3)->UseManualTime();
+        scaled->Iterations(1)->Repetitions(5)->UseManualTime();
     }
     for (const char* how : {"program", "naive"})
         benchmark::RegisterBenchmark((std::string("paint/") + how).c_str(), painting,
@@ -335,7 +346,9 @@ void addScalingLines(const ResultCollector& results, QList<TableLine>& lines) {
         if (!fill || !base)
             continue;
         const bool largest = families == scaledFamilyCounts.back();
-        lines.append({QStringLiteral("Fill, %1 generated families").arg(count(families)),
+        const double reads = results.counter(name.arg(families), "reads_ns").value_or(0) / 1e9;
+        lines.append({QStringLiteral("Fill, %1 generated families (table reads: %2)")
+                          .arg(count(families), milliseconds(reads)),
                       milliseconds(*fill), QStringLiteral("2,000: ") + milliseconds(*base),
                       ratio(*fill / *base),
                       largest ? QStringLiteral("≤ 12 (linear: 10)") : QString(),
@@ -407,7 +420,7 @@ Options readOptions(int& argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const QString argument = QString::fromLocal8Bit(argv[i]);
         if (argument.startsWith(QLatin1String("--scale-fonts=")))
-            scaleFontsFolder = argument.section(u'=', 1);
+            scaleFontsFolder = QDir(argument.section(u'=', 1)).absolutePath();
         else if (argument == QLatin1String("--no-height-check"))
             options.checkHeights = false;
         else

@@ -20,7 +20,10 @@ void ResultCollector::ReportRuns(const std::vector<Run>& runs) {
         Repetition repetition{run.real_accumulated_time / double(run.iterations), {}};
         for (const auto& [name, counter] : run.counters)
             repetition.counters[name] = counter.value;
-        m_runs[QString::fromStdString(run.run_name.function_name)].append(repetition);
+        std::string name = run.run_name.function_name;
+        if (!run.run_name.args.empty())
+            name += '/' + run.run_name.args;
+        m_runs[QString::fromStdString(name)].append(repetition);
     }
 }
 

@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Writes the font sets of the scaling benchmark into a folder: renamed copies of one free font,
 each copy a family of its own, a thousand files per subfolder. For each requested count of
-families, COUNT/fonts.conf lists just enough subfolders and nothing else, and fontconfig's cache
-for it is built at once, so that a benchmark started with FONTCONFIG_FILE pointing there sees
-exactly COUNT families plus nothing from the system.
+families, COUNT/fonts.conf lists just enough subfolders and, of the system's fonts, only the
+program's interface face (Liberation), and fontconfig's cache for it is built at once, so that a
+benchmark started with FONTCONFIG_FILE pointing there sees COUNT generated families.
 
 Usage: make_font_families.py FOLDER COUNT...
 """
@@ -18,6 +18,9 @@ from fontTools import subset
 from fontTools.ttLib import TTFont
 
 SOURCE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+# The program's windows use "MS Sans Serif", which it substitutes with Liberation Sans; without it,
+# Qt's search for a replacement runs through every family for every window font.
+INTERFACE_FONTS = "/usr/share/fonts/truetype/liberation"
 SAMPLE_TEXT = "WgPortez ce vieux whisky au juge blond qui fume"
 FILES_PER_FOLDER = 1000
 
@@ -80,6 +83,7 @@ def write_configuration(root, count):
     lines = ['<?xml version="1.0"?>', '<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">',
              "<fontconfig>"]
     lines += ["  <dir>%s</dir>" % folder_for(root, index) for index in range(folders)]
+    lines += ["  <dir>%s</dir>" % INTERFACE_FONTS]
     lines += ["  <cachedir>%s</cachedir>" % os.path.join(set_folder, "cache"), "</fontconfig>", ""]
     configuration = os.path.join(set_folder, "fonts.conf")
     with open(configuration, "w", encoding="utf-8") as out:

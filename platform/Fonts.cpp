@@ -80,7 +80,10 @@ QString fontFamilyFor(const QString& face) {
 }
 
 QFont makeFont(const QString& face, int pointSize, TFontStyles style) {
-    QFont font(fontFamilyFor(face));
+    // Set as one family name: QFont's string constructor would split a name at its commas and
+    // strip enclosing quotes, and draw such a family in another face.
+    QFont font;
+    font.setFamily(fontFamilyFor(face));
     font.setPointSize(pointSizeFor(pointSize));
     font.setBold(style.testFlag(fsBold));
     font.setItalic(style.testFlag(fsItalic));

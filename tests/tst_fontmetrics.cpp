@@ -515,6 +515,12 @@ std::optional<FontLineMetrics> metricsAfterRewriting(const QString& fileName, in
     return fontFileLineMetrics(name, 0);
 }
 
+// The start of a Type 1 font's clear text with a font matrix of the given scale, then body.
+QByteArray type1Text(const char* scale, const char* body) {
+    return QByteArray("%!FontType1\n/FontMatrix [") + scale + " 0 0 " + scale + " 0 0] def\n" +
+           body;
+}
+
 QByteArray asPfb(const QByteArray& type1) {
     const qsizetype clearLength = type1.indexOf("eexec") + 6;
     Bytes header;
@@ -660,30 +666,25 @@ private slots:
         QTest::newRow("Type 1 segments") << asPfb(type1) << 0 << std::optional(boxMetrics);
         QTest::newRow("Type 1, second face") << type1 << 1 << std::optional<FontLineMetrics>();
         QTest::newRow("Type 1, later box wins")
-            << QByteArray("%!FontType1\n/FontMatrix [0.001 0 0 0.001 0 0] def\n"
-                          "/FontBBox [0 -100 500 700] def\n/FontBBox{0 -150 500 750}def\n")
+            << type1Text("0.001", "/FontBBox [0 -100 500 700] def\n/FontBBox{0 -150 500 750}def\n")
             << 0
             << std::optional(
                    FontLineMetrics{FontLineMetrics::Scaling::FreeTypeGrid, 1000, 750, 150});
         QTest::newRow("Type 1, box only in a string and a comment")
-            << QByteArray("%!FontType1\n/FontMatrix [0.001 0 0 0.001 0 0] def\n"
-                          "(/FontBBox {0 -100 500 700}) pop\n% /FontBBox {0 -100 500 700}\n")
+            << type1Text("0.001",
+                         "(/FontBBox {0 -100 500 700}) pop\n% /FontBBox {0 -100 500 700}\n")
             << 0 << std::optional<FontLineMetrics>();
         QTest::newRow("Type 1, box after the private dictionary")
-            << QByteArray("%!FontType1\n/FontMatrix [0.001 0 0 0.001 0 0] def\n"
-                          "/Private 8 dict\n/FontBBox {0 -100 500 700} def\n")
-            << 0 << std::optional<FontLineMetrics>();
+            << type1Text("0.001", "/Private 8 dict\n/FontBBox {0 -100 500 700} def\n") << 0
+            << std::optional<FontLineMetrics>();
         QTest::newRow("Type 1, fractional box")
-            << QByteArray("%!FontType1\n/FontMatrix [0.001 0 0 0.001 0 0] def\n"
-                          "/FontBBox {0 -100.5 500 700} def\n")
-            << 0 << std::optional<FontLineMetrics>();
+            << type1Text("0.001", "/FontBBox {0 -100.5 500 700} def\n") << 0
+            << std::optional<FontLineMetrics>();
         QTest::newRow("Type 1, unusual matrix")
-            << QByteArray("%!FontType1\n/FontMatrix [0.002 0 0 0.002 0 0] def\n"
-                          "/FontBBox {0 -100 500 700} def\n")
-            << 0 << std::optional<FontLineMetrics>();
+            << type1Text("0.002", "/FontBBox {0 -100 500 700} def\n") << 0
+            << std::optional<FontLineMetrics>();
         QTest::newRow("Type 1, unfinished box")
-            << QByteArray("%!FontType1\n/FontMatrix [0.001 0 0 0.001 0 0] def\n/FontBBox {0 -100")
-            << 0 << std::optional<FontLineMetrics>();
+            << type1Text("0.001", "/FontBBox {0 -100") << 0 << std::optional<FontLineMetrics>();
         QTest::newRow("PostScript that is no font")
             << QByteArray("%!PS-Adobe-3.0\n/FontBBox {0 -100 500 700} def\n") << 0
             << std::optional<FontLineMetrics>();

@@ -272,11 +272,6 @@ private slots:
         Formprincipal->Edittext->setText(QStringLiteral("Wg Hamburgefonstiv 0123"));
         const int row = rowOf(family);
         QVERIFY(row >= 0);
-        QEXPECT_FAIL("Glyphora, Comma; Semicolon",
-                     "the font is built with QFont(QString), which splits a name at its commas",
-                     Abort);
-        QEXPECT_FAIL("\"Glyphora Fully Quoted\"",
-                     "the font is built with QFont(QString), which strips enclosing quotes", Abort);
         QEXPECT_FAIL("Glyphora [Square] (Round) {Curly}",
                      "Qt reads what a family name holds in brackets as a foundry", Abort);
         QCOMPARE(shownRow(row), shownRow(rowOf(QStringLiteral("Liberation Mono"))));
@@ -331,11 +326,6 @@ private slots:
         FormListe->ListBox1->Items()->Add(family);
         Formprincipal->SpeedButtonSelection->setDown(true);
         Formprincipal->ButtonvisualiserClick();
-        QEXPECT_FAIL("comma list",
-                     "the font is built with QFont(QString), which splits a name at its commas",
-                     Abort);
-        QEXPECT_FAIL("quoted family",
-                     "the font is built with QFont(QString), which strips enclosing quotes", Abort);
         QVERIFY(shownRow(0) != shownRow(1));
     }
 
