@@ -84,11 +84,11 @@ int runPaint(const QString& how) {
     return 0;
 }
 
-int runHeightCheck(int part, int parts) {
+int runHeightCheck(int share, int shares) {
     installInterfaceFaceSubstitution();
     const QStringList faces = installedFontList();
     QStringList mine;
-    for (qsizetype i = part; i < faces.size(); i += parts)
+    for (qsizetype i = share; i < faces.size(); i += shares)
         mine.append(faces[i]);
     const HeightComparison comparison = compareLineHeights(mine, checkedSizes);
     printFigure("compared", comparison.compared);
@@ -275,11 +275,11 @@ void registerBenchmarks() {
 // ---- The machine-wide height check, two processes side by side.
 
 HeightComparison checkHeightsOnThisMachine() {
-    constexpr int parts = 2;
+    constexpr int shares = 2;
     std::vector<std::future<ChildRun>> runs;
-    for (int part = 0; part < parts; ++part)
-        runs.push_back(std::async(std::launch::async, [part] {
-            return runThisInMode({checkMode, QString::number(part), QString::number(parts)});
+    for (int share = 0; share < shares; ++share)
+        runs.push_back(std::async(std::launch::async, [share] {
+            return runThisInMode({checkMode, QString::number(share), QString::number(shares)});
         }));
     HeightComparison total;
     for (auto& pending : runs) {

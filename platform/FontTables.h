@@ -38,7 +38,7 @@ public:
 };
 
 // Reads the line metrics of face faceIndex of a font: an OpenType or TrueType font, a collection
-// of them, or a Type 1 font. Empty when the bytes are no such font, when a part of it lies outside
+// of them, or a Type 1 font. Empty when the bytes are no such font, when a piece of it lies outside
 // them, or when Qt would not take the metrics from these tables (fonts with embedded bitmaps, no
 // usable ascent and descent): the caller must then ask Qt itself.
 std::optional<FontLineMetrics> readFontMetrics(FontBytes& font, int faceIndex);

@@ -11,7 +11,7 @@
 #include <vector>
 
 // Qt 6.4 keeps its own database of the fonts fontconfig lists and matches every QFont request
-// against it; no API tells which file a request ends in without loading the font. The part of
+// against it; no API tells which file a request ends in without loading the font. What of
 // that database a request looks at is rebuilt here from fontconfig's fonts, registered by Qt's
 // rules, and Qt's matching is run on it.
 //
@@ -191,7 +191,7 @@ bool endsLanguagePart(FcChar8 c) {
 }
 
 // How two language tags compare, as fontconfig compares them when it lists fonts; fontconfig does
-// not export this. "und" (undetermined) equals nothing until a part follows it.
+// not export this. "und" (undetermined) equals nothing until more of a tag follows it.
 FcLangResult compareLanguages(const FcChar8* a, const FcChar8* b) {
     const FcChar8* start = a;
     bool undetermined = FcToLower(a[0]) == 'u' && FcToLower(a[1]) == 'n' &&
@@ -504,19 +504,26 @@ FcObjectSet* qtListingProperties() {
 }
 
 // A pattern registered under a family name, as the index keeps it.
+// What a request needs of the pattern is taken along, so that a family of one font is answered
+// without going back to fontconfig's data.
 struct Registration {
     quint64 hash;
     FcPattern* pattern;
     const char* family;
     const char* style;
+    FontFaceFile face;
+    bool scalable;
 };
+
+using Registrations = QVarLengthArray<const Registration*, 4>;
+using FamilyNames = QVarLengthArray<const char*, 2>;
 
 // ---- The quick way: Qt's matching on fontconfig's own order, where the order changes nothing.
 
 struct StyleGroup {
     const char* name;
     StyleKey key;
-    QVarLengthArray<FcPattern*, 2> patterns;
+    QVarLengthArray<const Registration*, 2> registrations;
 };
 
 struct FoundryGroup {
@@ -529,7 +536,7 @@ struct FoundryGroup {
 struct QuickChoice {
     enum class Outcome { Faces, NeedsQtOrder, Bitmaps };
     Outcome outcome = Outcome::Faces;
-    QVarLengthArray<FcPattern*, 4> faces;
+    QVarLengthArray<const Registration*, 4> faces;
 };
 
 bool sameFoundry(const char* a, const char* b) {
@@ -539,15 +546,15 @@ bool sameFoundry(const char* a, const char* b) {
 // Groups a family's fonts into foundries and styles as Qt does. Empty when the grouping depends
 // on the order of registration: fonts without foundry or style name, or one style name with two
 // keys.
-std::optional<QVarLengthArray<FoundryGroup, 2>>
-groupFamily(const std::vector<const Registration*>& registrations, bool& bitmaps) {
+std::optional<QVarLengthArray<FoundryGroup, 2>> groupFamily(const Registrations& registrations,
+                                                            bool& bitmaps) {
     QVarLengthArray<FoundryGroup, 2> foundries;
     for (const Registration* registration : registrations) {
         FcPattern* pattern = registration->pattern;
         const char* foundryName = stringAt(pattern, FC_FOUNDRY, 0);
         if (!foundryName || !registration->style || !*registration->style)
             return {};
-        bitmaps |= !isScalable(pattern);
+        bitmaps |= !registration->scalable;
         auto foundry = std::find_if(foundries.begin(), foundries.end(), [&](const FoundryGroup& f) {
             return sameFoundry(f.name, foundryName);
         });
@@ -561,10 +568,10 @@ groupFamily(const std::vector<const Registration*>& registrations, bool& bitmaps
                 return std::strcmp(s.name, registration->style) == 0;
             });
         if (style == foundry->styles.end()) {
-            foundry->styles.append({registration->style, key, {pattern}});
+            foundry->styles.append({registration->style, key, {registration}});
         } else if (style->key.weight == key.weight && style->key.style == key.style &&
                    style->key.stretch == key.stretch) {
-            style->patterns.append(pattern);
+            style->registrations.append(registration);
         } else {
             return {};
         }
@@ -574,7 +581,7 @@ groupFamily(const std::vector<const Registration*>& registrations, bool& bitmaps
 
 struct FoundryScore {
     unsigned score;
-    QVarLengthArray<FcPattern*, 4> faces;
+    QVarLengthArray<const Registration*, 4> faces;
 };
 
 // The styles of a foundry at the least distance, and their score. Empty when they score
@@ -592,19 +599,18 @@ std::optional<FoundryScore> nearestStyles(const FoundryGroup& foundry, const Sty
             return {};
         if (!result)
             result = FoundryScore{score, {}};
-        result->faces.append(style.patterns.constData(), style.patterns.size());
+        result->faces.append(style.registrations.constData(), style.registrations.size());
     }
     return result;
 }
 
-QuickChoice quickChoice(const std::vector<const Registration*>& registrations,
-                        const QString& foundryName, const StyleKey& request) {
+QuickChoice quickChoice(const Registrations& registrations, const QString& foundryName,
+                        const StyleKey& request) {
     // A family of one font offers Qt nothing else to choose.
     if (registrations.size() == 1 && foundryName.isEmpty()) {
-        FcPattern* pattern = registrations.front()->pattern;
-        if (!isScalable(pattern))
+        if (!registrations.front()->scalable)
             return {QuickChoice::Outcome::Bitmaps, {}};
-        return {QuickChoice::Outcome::Faces, {pattern}};
+        return {QuickChoice::Outcome::Faces, {registrations.front()}};
     }
     bool bitmaps = false;
     const auto foundries = groupFamily(registrations, bitmaps);
@@ -664,12 +670,12 @@ private:
     struct Target {
         QString family;
         QString foundry;
-        std::vector<const Registration*> registrations;
-        std::vector<const char*> aliasOwners;
+        Registrations registrations;
+        FamilyNames aliasOwners;
     };
     std::optional<Target> answeringTarget(const QString& name) const;
-    std::vector<const Registration*> registrations(const FoldedName& name) const;
-    std::vector<const char*> aliasOwners(const FoldedName& name) const;
+    Registrations registrations(const FoldedName& name) const;
+    FamilyNames aliasOwners(const FoldedName& name) const;
     std::optional<QList<FontFaceFile>> quickFaces(const Target& target,
                                                   const StyleKey& request) const;
     std::optional<FontFaceFile> faceInQtOrder(const Target& target, const StyleKey& request) const;
@@ -677,8 +683,9 @@ private:
 
     // Held so that the patterns stay valid even if fontconfig loads a new configuration.
     FcConfig* m_config;
-    // Sorted by hash.
+    // Sorted by hash, and where each hash's run of them starts: one probe finds a family.
     std::vector<Registration> m_registrations;
+    QHash<quint64, size_t> m_firstRegistration;
     // For each alias, the family it is an alias of; sorted by the alias's hash.
     std::vector<std::pair<quint64, const char*>> m_aliases;
     QHash<RequestKey, std::optional<FontFaceFile>> m_loaded;
@@ -694,7 +701,8 @@ FontconfigIndex::FontconfigIndex() : m_config(FcConfigReference(nullptr)) {
             forEachRegistration(
                 pattern, true,
                 [&](const char* family, const char* style) {
-                    m_registrations.push_back({FoldedName(family).hash(), pattern, family, style});
+                    m_registrations.push_back({FoldedName(family).hash(), pattern, family, style,
+                                               faceOf(pattern, false), isScalable(pattern)});
                 },
                 [&](const char* owner, const char* alias) {
                     const FoldedName aliasName(alias);
@@ -705,27 +713,31 @@ FontconfigIndex::FontconfigIndex() : m_config(FcConfigReference(nullptr)) {
     }
     const auto byHash = [](const auto& a, const auto& b) { return a.hash < b.hash; };
     std::stable_sort(m_registrations.begin(), m_registrations.end(), byHash);
+    m_firstRegistration.reserve(qsizetype(m_registrations.size()));
+    for (size_t i = m_registrations.size(); i-- > 0;)
+        m_firstRegistration.insert(m_registrations[i].hash, i);
     std::stable_sort(m_aliases.begin(), m_aliases.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
-std::vector<const Registration*> FontconfigIndex::registrations(const FoldedName& name) const {
-    std::vector<const Registration*> found;
-    auto at = std::lower_bound(
-        m_registrations.begin(), m_registrations.end(), name.hash(),
-        [](const Registration& registration, quint64 hash) { return registration.hash < hash; });
-    for (; at != m_registrations.end() && at->hash == name.hash(); ++at)
-        if (name.matches(at->family))
-            found.push_back(&*at);
+Registrations FontconfigIndex::registrations(const FoldedName& name) const {
+    Registrations found;
+    const auto first = m_firstRegistration.constFind(name.hash());
+    if (first == m_firstRegistration.constEnd())
+        return found;
+    for (size_t i = *first; i < m_registrations.size() && m_registrations[i].hash == name.hash();
+         ++i)
+        if (name.matches(m_registrations[i].family))
+            found.append(&m_registrations[i]);
     return found;
 }
 
-std::vector<const char*> FontconfigIndex::aliasOwners(const FoldedName& name) const {
-    std::vector<const char*> owners;
+FamilyNames FontconfigIndex::aliasOwners(const FoldedName& name) const {
+    FamilyNames owners;
     auto at = std::lower_bound(m_aliases.begin(), m_aliases.end(), name.hash(),
                                [](const auto& alias, quint64 hash) { return alias.first < hash; });
     for (; at != m_aliases.end() && at->first == name.hash(); ++at)
-        owners.push_back(at->second);
+        owners.append(at->second);
     return owners;
 }
 
@@ -754,7 +766,7 @@ std::optional<FontconfigIndex::Target> FontconfigIndex::answeringTarget(const QS
 
 std::optional<QList<FontFaceFile>> FontconfigIndex::quickFaces(const Target& target,
                                                                const StyleKey& request) const {
-    // A family answering to the name as an alias takes part in the match: only in Qt's order.
+    // A family answering to the name as an alias joins the match: only in Qt's order.
     if (!target.aliasOwners.empty())
         return QList<FontFaceFile>{};
     const QuickChoice quick = quickChoice(target.registrations, target.foundry, request);
@@ -762,9 +774,9 @@ std::optional<QList<FontFaceFile>> FontconfigIndex::quickFaces(const Target& tar
         return {};
     QList<FontFaceFile> faces;
     if (quick.outcome == QuickChoice::Outcome::Faces)
-        for (FcPattern* pattern : quick.faces)
-            if (const FontFaceFile face = faceOf(pattern, false); !faces.contains(face))
-                faces.append(face);
+        for (const Registration* registration : quick.faces)
+            if (!faces.contains(registration->face))
+                faces.append(registration->face);
     return faces;
 }
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 // FreeType reads a Type 1 font's ascender and descender from /FontBBox and its em size from
-// /FontMatrix, both in the font's clear-text part; no library reads these two entries on their
+// /FontMatrix, both in the font's clear text; no library reads these two entries on their
 // own, and loading the whole font through FreeType (through Qt) is what costs the time here.
 
 namespace {
@@ -15,7 +15,7 @@ namespace {
 constexpr quint64 pfbHeaderLength = 6;
 constexpr uchar pfbMarker = 0x80;
 constexpr uchar pfbTextSegment = 0x01;
-// Clear-text parts are a few kilobytes; a larger one is not read.
+// Clear texts are a few kilobytes; a larger one is not read.
 constexpr quint64 largestClearText = quint64(1) << 20;
 constexpr int type1UnitsPerEm = 1000;
 
@@ -42,7 +42,7 @@ std::optional<Text> clearText(FontBytes& font) {
         return {};
     const std::string_view view(reinterpret_cast<const char*>(bytes), size_t(length));
     const size_t eexec = view.find("eexec");
-    // Without the start of the encrypted part, the clear text may go on past what was read.
+    // Without the start of the encrypted section, the clear text may go on past what was read.
     if (eexec == std::string_view::npos && !segmented && font.size() > largestClearText)
         return {};
     return Text{bytes, bytes + (eexec == std::string_view::npos ? length : eexec)};
@@ -83,11 +83,12 @@ std::optional<qint64> integral(const Decimal& number) {
     return number.mantissa / unit;
 }
 
+// mantissa / 10^scale is a thousandth when the mantissa is 10^(scale - 3).
 bool isThousandth(const Decimal& number) {
-    return number.scale >= 3 && qAbs(number.mantissa) * 1000 == powerOfTen(number.scale);
+    return number.scale >= 3 && qAbs(number.mantissa) == powerOfTen(number.scale - 3);
 }
 
-// The PostScript of a clear-text part, read a token at a time; strings, comments and the like are
+// The PostScript of a clear text, read a token at a time; strings, comments and the like are
 // stepped over whole, so that a name inside them is not taken for an entry.
 class Scanner {
 public:

@@ -6,6 +6,6 @@
 bool isType1Start(const uchar* firstFourBytes);
 
 // A Type 1 font's line metrics as FreeType gives them: its bounding box, in the font's em of 1000
-// units. Only the clear-text part of the font is read; empty for fonts whose box or matrix is not
+// units. Only the clear text of the font is read; empty for fonts whose box or matrix is not
 // plainly given there (synthetic and multiple-master fonts, computed or fractional values).
 std::optional<FontLineMetrics> readType1Metrics(FontBytes& font);

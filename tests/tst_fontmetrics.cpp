@@ -47,7 +47,7 @@ private:
 };
 
 // What a built face says about itself.
-struct FaceSpec {
+struct BuiltFace {
     QString family;
     QString style = QStringLiteral("Regular");
     int unitsPerEm = 1000;
@@ -68,7 +68,7 @@ struct FaceSpec {
 
 using Table = std::pair<QByteArray, QByteArray>;
 
-QByteArray headTable(const FaceSpec& face) {
+QByteArray headTable(const BuiltFace& face) {
     const int macStyle = (face.weightClass >= 700 ? 1 : 0) | (face.italic ? 2 : 0);
     return Bytes()
         .u32(0x00010000)
@@ -90,7 +90,7 @@ QByteArray headTable(const FaceSpec& face) {
         .bytes();
 }
 
-QByteArray hheaTable(const FaceSpec& face) {
+QByteArray hheaTable(const BuiltFace& face) {
     return Bytes()
         .u32(0x00010000)
         .u16(face.hheaAscent)
@@ -109,7 +109,7 @@ QByteArray hheaTable(const FaceSpec& face) {
         .bytes();
 }
 
-QByteArray os2Table(const FaceSpec& face) {
+QByteArray os2Table(const BuiltFace& face) {
     const int selection = (face.italic ? 0x01 : 0) | (face.weightClass >= 700 ? 0x20 : 0) |
                           (!face.italic && face.weightClass < 700 ? 0x40 : 0) |
                           (face.useTypoMetrics ? 0x80 : 0);
@@ -195,7 +195,7 @@ QByteArray cmapTable() {
         .bytes();
 }
 
-QByteArray nameTable(const FaceSpec& face) {
+QByteArray nameTable(const BuiltFace& face) {
     const QString postScript = QString(face.family + u'-' + face.style).remove(u' ');
     const QList<std::pair<int, QString>> names{
         {1, face.family}, {2, face.style}, {4, face.family + u' ' + face.style}, {6, postScript}};
@@ -222,7 +222,7 @@ QByteArray nameTable(const FaceSpec& face) {
         .bytes();
 }
 
-QList<Table> tablesOf(const FaceSpec& face) {
+QList<Table> tablesOf(const BuiltFace& face) {
     const QByteArray box = glyph();
     QList<Table> tables{
         {"head", headTable(face)},
@@ -268,20 +268,20 @@ QByteArray tableData(const QList<Table>& tables) {
     return data;
 }
 
-QByteArray fontFile(const FaceSpec& face) {
+QByteArray fontFile(const BuiltFace& face) {
     const QList<Table> tables = tablesOf(face);
     const quint32 start = quint32(12 + 16 * tables.size());
     return directory(tables, start) + tableData(tables);
 }
 
-QByteArray collectionFile(const QList<FaceSpec>& faces) {
+QByteArray collectionFile(const QList<BuiltFace>& faces) {
     const quint32 headerLength = quint32(12 + 4 * faces.size());
     QByteArray directories;
     QByteArray data;
     QList<quint32> offsets;
     QList<QList<Table>> allTables;
     quint32 directoriesLength = 0;
-    for (const FaceSpec& face : faces) {
+    for (const BuiltFace& face : faces) {
         allTables.append(tablesOf(face));
         directoriesLength += quint32(12 + 16 * allTables.back().size());
     }
@@ -298,7 +298,7 @@ QByteArray collectionFile(const QList<FaceSpec>& faces) {
     return header.bytes() + directories + data;
 }
 
-// A minimal Type 1 font: the clear text with its bounding box, then the encrypted part FreeType
+// A minimal Type 1 font: the clear text with its bounding box, then the encrypted section FreeType
 // needs to accept the font (a private dictionary and one glyph).
 QByteArray encrypted(const QByteArray& plain, quint16 key) {
     QByteArray cipher;
@@ -364,61 +364,61 @@ QByteArray type1Font(const QString& family, const QByteArray& boundingBox) {
 }
 
 // The families this test installs, each to reach one of Qt's rules.
-QList<FaceSpec> builtFaces() {
-    FaceSpec typo{QStringLiteral("Glyphora Typo")};
+QList<BuiltFace> builtFaces() {
+    BuiltFace typo{QStringLiteral("Glyphora Typo")};
     typo.useTypoMetrics = true;
-    FaceSpec windows{QStringLiteral("Glyphora Win")};
+    BuiltFace windows{QStringLiteral("Glyphora Win")};
     windows.unitsPerEm = 2048;
     windows.winAscent = 1900;
     windows.winDescent = 517;
-    FaceSpec shortOs2{QStringLiteral("Glyphora Short")};
+    BuiltFace shortOs2{QStringLiteral("Glyphora Short")};
     shortOs2.os2Length = 68;
-    FaceSpec noWindowsPair{QStringLiteral("Glyphora Zero Win")};
+    BuiltFace noWindowsPair{QStringLiteral("Glyphora Zero Win")};
     noWindowsPair.winAscent = 0;
     noWindowsPair.winDescent = 0;
-    FaceSpec noTypoPair{QStringLiteral("Glyphora Zero Typo")};
+    BuiltFace noTypoPair{QStringLiteral("Glyphora Zero Typo")};
     noTypoPair.useTypoMetrics = true;
     noTypoPair.typoAscent = 0;
     noTypoPair.typoDescent = 0;
-    FaceSpec noOs2{QStringLiteral("Glyphora Header Only")};
+    BuiltFace noOs2{QStringLiteral("Glyphora Header Only")};
     noOs2.os2Length = 0;
     noOs2.hheaAscent = 917;
     noOs2.hheaDescent = -233;
     // Values that land on halves of a pixel at some sizes.
-    FaceSpec oddEm{QStringLiteral("Glyphora Odd Em")};
+    BuiltFace oddEm{QStringLiteral("Glyphora Odd Em")};
     oddEm.unitsPerEm = 1234;
     oddEm.winAscent = 1111;
     oddEm.winDescent = 617;
-    FaceSpec bitmaps{QStringLiteral("Glyphora Bitmaps")};
+    BuiltFace bitmaps{QStringLiteral("Glyphora Bitmaps")};
     bitmaps.embeddedBitmaps = true;
 
     // One family whose styles differ: Qt's choice of style decides the height.
-    FaceSpec regular{QStringLiteral("Glyphora Styles")};
-    FaceSpec bold = regular;
+    BuiltFace regular{QStringLiteral("Glyphora Styles")};
+    BuiltFace bold = regular;
     bold.style = QStringLiteral("Bold");
     bold.weightClass = 700;
     bold.winAscent = 1010;
-    FaceSpec italic = regular;
+    BuiltFace italic = regular;
     italic.style = QStringLiteral("Italic");
     italic.italic = true;
     italic.winDescent = 333;
-    FaceSpec condensed = regular;
+    BuiltFace condensed = regular;
     condensed.style = QStringLiteral("Condensed");
     condensed.widthClass = 3;
     condensed.winAscent = 1200;
 
     // Two styles equally near any request: Qt's order of registration picks.
-    FaceSpec opticalSmall{QStringLiteral("Glyphora Optical"), QStringLiteral("10 Regular")};
+    BuiltFace opticalSmall{QStringLiteral("Glyphora Optical"), QStringLiteral("10 Regular")};
     opticalSmall.winAscent = 1000;
-    FaceSpec opticalLarge{QStringLiteral("Glyphora Optical"), QStringLiteral("12 Regular")};
+    BuiltFace opticalLarge{QStringLiteral("Glyphora Optical"), QStringLiteral("12 Regular")};
     opticalLarge.winAscent = 880;
     return {typo,    windows, shortOs2, noWindowsPair, noTypoPair, noOs2,        oddEm,
             bitmaps, regular, bold,     italic,        condensed,  opticalSmall, opticalLarge};
 }
 
-QList<FaceSpec> collectionFaces() {
-    FaceSpec first{QStringLiteral("Glyphora Collected A")};
-    FaceSpec second{QStringLiteral("Glyphora Collected B")};
+QList<BuiltFace> collectionFaces() {
+    BuiltFace first{QStringLiteral("Glyphora Collected A")};
+    BuiltFace second{QStringLiteral("Glyphora Collected B")};
     second.winAscent = 1300;
     second.winDescent = 100;
     return {first, second};
@@ -444,7 +444,7 @@ void writeFileAt(const QString& path, const QByteArray& bytes, const QDateTime& 
 void installBuiltFonts(const QString& folder) {
     fontFolder = folder;
     int number = 0;
-    for (const FaceSpec& face : builtFaces())
+    for (const BuiltFace& face : builtFaces())
         writeFile(QDir(folder).filePath(QStringLiteral("face-%1.ttf").arg(++number)),
                   fontFile(face));
     writeFile(QDir(folder).filePath(QStringLiteral("collection.ttc")),
@@ -482,7 +482,7 @@ FontLineMetrics tables(int unitsPerEm, int ascent, int descent) {
 }
 
 // A font with its table directory pointing a table past the end of the file.
-QByteArray withTableOutsideFile(const FaceSpec& face) {
+QByteArray withTableOutsideFile(const BuiltFace& face) {
     QByteArray bytes = fontFile(face);
     const int records = qFromBigEndian<quint16>(bytes.constData() + 4);
     for (int i = 0; i < records; ++i) {
@@ -494,7 +494,7 @@ QByteArray withTableOutsideFile(const FaceSpec& face) {
 }
 
 // The first record's tag given to the second: two tables under one tag.
-QByteArray withDuplicatedTable(const FaceSpec& face) {
+QByteArray withDuplicatedTable(const BuiltFace& face) {
     QByteArray bytes = fontFile(face);
     std::copy_n(bytes.constData() + 12, 4, bytes.data() + 28);
     return bytes;
@@ -505,7 +505,7 @@ QByteArray withDuplicatedTable(const FaceSpec& face) {
 std::optional<FontLineMetrics> metricsAfterRewriting(const QString& fileName, int laterBySeconds) {
     const QString path = QDir(fontFolder).filePath(fileName);
     const QDateTime time = QDateTime::currentDateTime().addSecs(-60);
-    FaceSpec face{fileName};
+    BuiltFace face{fileName};
     writeFileAt(path, fontFile(face), time);
     const QByteArray name = QFile::encodeName(path);
     if (fontFileLineMetrics(name, 0) != tables(1000, 950, 260))
@@ -595,7 +595,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("face");
         QTest::addColumn<std::optional<FontLineMetrics>>("expected");
-        FaceSpec face{QStringLiteral("Parsed")};
+        BuiltFace face{QStringLiteral("Parsed")};
         face.unitsPerEm = 2048;
         face.hheaAscent = 1901;
         face.hheaDescent = -483;
@@ -605,35 +605,35 @@ private slots:
         face.winDescent = 434;
         QTest::newRow("Windows pair")
             << fontFile(face) << 0 << std::optional(tables(2048, 1854, 434));
-        FaceSpec typo = face;
+        BuiltFace typo = face;
         typo.useTypoMetrics = true;
         QTest::newRow("typographic pair when asked for")
             << fontFile(typo) << 0 << std::optional(tables(2048, 1556, 492));
-        FaceSpec shortOs2 = face;
+        BuiltFace shortOs2 = face;
         shortOs2.os2Length = 68;
         QTest::newRow("short OS/2 table: header pair")
             << fontFile(shortOs2) << 0 << std::optional(tables(2048, 1901, 483));
-        FaceSpec zeroWin = face;
+        BuiltFace zeroWin = face;
         zeroWin.winAscent = zeroWin.winDescent = 0;
         QTest::newRow("zero Windows pair: header pair")
             << fontFile(zeroWin) << 0 << std::optional(tables(2048, 1901, 483));
-        FaceSpec zeroTypo = typo;
+        BuiltFace zeroTypo = typo;
         zeroTypo.typoAscent = zeroTypo.typoDescent = 0;
         QTest::newRow("zero typographic pair: header pair")
             << fontFile(zeroTypo) << 0 << std::optional(tables(2048, 1901, 483));
-        FaceSpec nothing = shortOs2;
+        BuiltFace nothing = shortOs2;
         nothing.hheaAscent = nothing.hheaDescent = 0;
         QTest::newRow("no usable pair")
             << fontFile(nothing) << 0 << std::optional<FontLineMetrics>();
-        FaceSpec bitmaps = face;
+        BuiltFace bitmaps = face;
         bitmaps.embeddedBitmaps = true;
         QTest::newRow("embedded bitmaps")
             << fontFile(bitmaps) << 0 << std::optional<FontLineMetrics>();
-        FaceSpec tinyEm = face;
+        BuiltFace tinyEm = face;
         tinyEm.unitsPerEm = 15;
         QTest::newRow("em too small for FreeType")
             << fontFile(tinyEm) << 0 << std::optional<FontLineMetrics>();
-        FaceSpec largestEm = face;
+        BuiltFace largestEm = face;
         largestEm.unitsPerEm = 16384;
         QTest::newRow("largest em")
             << fontFile(largestEm) << 0 << std::optional(tables(16384, 1854, 434));
