@@ -85,7 +85,7 @@ int runPaint(const QString& how) {
 }
 
 int runHeightCheck(int share, int shares) {
-    installInterfaceFaceSubstitution();
+    installInterfaceFonts();
     const QStringList faces = installedFontList();
     QStringList mine;
     for (qsizetype i = share; i < faces.size(); i += shares)

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 ProgramWindows::ProgramWindows() {
-    installInterfaceFaceSubstitution();
+    installInterfaceFonts();
     setModalBoxPresenter(
         [](const ModalBox& box) { std::fprintf(stderr, "box: %s\n", qPrintable(box.text)); });
     m_application = std::make_unique<TApplication>();

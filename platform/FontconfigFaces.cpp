@@ -485,13 +485,26 @@ Match matchFamilies(const std::vector<const Family*>& families, const QString& f
     return best;
 }
 
+// Qt adds these families itself, with no file behind them, for fontconfig's generic families.
+struct QtGenericFamily {
+    QLatin1StringView qtName;
+    const char* fontconfigName;
+};
+constexpr std::array<QtGenericFamily, 3> qtGenericFamilies{
+    {{QLatin1StringView("Serif"), "serif"},
+     {QLatin1StringView("Sans Serif"), "sans-serif"},
+     {QLatin1StringView("Monospace"), "monospace"}}};
+
+const QtGenericFamily* qtGenericFamily(const QString& name) {
+    for (const QtGenericFamily& generic : qtGenericFamilies)
+        if (name.size() == generic.qtName.size() &&
+            name.compare(generic.qtName, Qt::CaseInsensitive) == 0)
+            return &generic;
+    return nullptr;
+}
+
 bool isQtGenericFamily(const QString& name) {
-    // Qt adds these itself, with no file behind them.
-    for (QLatin1StringView generic : {QLatin1StringView("Serif"), QLatin1StringView("Sans Serif"),
-                                      QLatin1StringView("Monospace")})
-        if (name.size() == generic.size() && name.compare(generic, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return qtGenericFamily(name) != nullptr;
 }
 
 // The properties Qt lists fontconfig's fonts with; the same ones give the same order.
@@ -866,4 +879,26 @@ std::optional<QList<FontFaceFile>> fontFacesQtMayLoad(const QString& family, int
 
 std::optional<FontFaceFile> fontFaceQtLoads(const QString& family, int weight, bool italic) {
     return FontconfigIndex::instance().faceLoaded(family, requestKey(weight, italic));
+}
+
+std::optional<QString> installedFamilyForGeneric(const QString& family) {
+    const QtGenericFamily* generic = qtGenericFamily(family);
+    if (!generic)
+        return {};
+    FcPattern* request = FcPatternCreate();
+    FcPatternAddString(request, FC_FAMILY,
+                       reinterpret_cast<const FcChar8*>(generic->fontconfigName));
+    FcConfigSubstitute(nullptr, request, FcMatchPattern);
+    FcDefaultSubstitute(request);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, request, &result);
+    FcPatternDestroy(request);
+    if (!match)
+        return {};
+    const char* name = listedNames(match).families.value(0);
+    std::optional<QString> chosen;
+    if (name)
+        chosen = QString::fromUtf8(name);
+    FcPatternDestroy(match);
+    return chosen;
 }

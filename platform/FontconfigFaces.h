@@ -26,3 +26,7 @@ std::optional<QList<FontFaceFile>> fontFacesQtMayLoad(const QString& family, int
 // The one face Qt loads, found the same way but in Qt's order of registration, which takes a
 // listing of the family's fonts from fontconfig: for when the faces above differ.
 std::optional<FontFaceFile> fontFaceQtLoads(const QString& family, int weight, bool italic);
+
+// The installed family fontconfig chooses for one of Qt's generic families ("Sans Serif", "Serif",
+// "Monospace"), the one Qt draws such a font with; empty for any other name.
+std::optional<QString> installedFamilyForGeneric(const QString& family);

@@ -3,10 +3,12 @@
 #include "FontFiles.h"
 #include "FontconfigFaces.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHash>
 #include <QScreen>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -67,16 +69,54 @@ size_t qHash(const FontKey& key, size_t seed = 0) {
     return qHashMulti(seed, key.face, key.pointSize, key.style);
 }
 
+// The installed family that the interface face stands for. Fonts are made with this family rather
+// than with the interface face's own name: Qt answers a request for a family that is not installed
+// by asking fontconfig for every family in order of likeness and looking each one up among all
+// installed families, which costs seconds with tens of thousands of families, for every new font.
+QString& interfaceFamily() {
+    static QString family = interfaceFaceName;
+    return family;
+}
+
+// Spelt as the font database spells it (Qt keeps substitutes in lower case).
+QString installedInterfaceFamily() {
+    const QStringList installed = QFontDatabase::families();
+    const auto installedSpelling = [&](const QString& family) {
+        const auto found =
+            std::find_if(installed.begin(), installed.end(), [&](const QString& name) {
+                return name.compare(family, Qt::CaseInsensitive) == 0;
+            });
+        return found != installed.end() ? std::optional(*found) : std::nullopt;
+    };
+    for (const QString& candidate :
+         QStringList{interfaceFaceName} + QFont::substitutes(interfaceFaceName))
+        if (const std::optional<QString> family = installedSpelling(candidate))
+            return *family;
+    return interfaceFaceName;
+}
+
 } // namespace
 
-void installInterfaceFaceSubstitution() {
+void installInterfaceFonts() {
     QFont::insertSubstitutions(interfaceFaceName,
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                                 QStringLiteral("DejaVu Sans")});
+    interfaceFamily() = installedInterfaceFamily();
+    // Qt's default font is one of its generic families, which have no file of their own: loading
+    // one runs the same search for a replacement, so it is replaced by what that search finds.
+    QFont applicationFont = QGuiApplication::font();
+    if (const std::optional<QString> family =
+            installedFamilyForGeneric(applicationFont.families().value(0))) {
+        applicationFont.setFamily(*family);
+        QGuiApplication::setFont(applicationFont);
+    }
 }
 
 QString fontFamilyFor(const QString& face) {
-    return face.compare(defaultFaceEntry, Qt::CaseInsensitive) == 0 ? interfaceFaceName : face;
+    if (face.compare(defaultFaceEntry, Qt::CaseInsensitive) == 0 ||
+        face.compare(interfaceFaceName, Qt::CaseInsensitive) == 0)
+        return interfaceFamily();
+    return face;
 }
 
 QFont makeFont(const QString& face, int pointSize, TFontStyles style) {

@@ -14,11 +14,14 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TFontStyles)
 inline const QString interfaceFaceName = QStringLiteral("MS Sans Serif");
 inline const QString defaultFaceEntry = QStringLiteral("Default");
 
-// Maps "MS Sans Serif" to a metric-compatible sans that is installed, so captions fit their boxes.
-void installInterfaceFaceSubstitution();
+// Maps "MS Sans Serif" to a metric-compatible sans that is installed, so captions fit their boxes,
+// and settles which installed family stands for it from then on; makes Qt's default font an
+// installed family too.
+void installInterfaceFonts();
 
 // The family a face name asks Qt for: the face "Default" means the interface face, not a family
-// called "Default".
+// called "Default"; the interface face, unless a family of that name is installed, means the first
+// of its substitutes that is.
 QString fontFamilyFor(const QString& face);
 
 // The Qt font for a face name, a size in points and a style.
@@ -32,8 +35,8 @@ QFont makeFont(const QString& face, int pointSize, TFontStyles style);
 int fontLineHeight(const QString& face, int pointSize, TFontStyles style);
 
 // The line height read from the font file that Qt would load for the font: empty when only Qt can
-// tell (the interface face, which Qt substitutes; bitmap fonts; fonts whose metrics Qt takes from
-// FreeType rather than from their tables).
+// tell (families that are not installed, bitmap fonts, fonts whose metrics Qt can take from
+// FreeType in ways not read here).
 std::optional<int> fontFileLineHeight(const QString& face, int pointSize, TFontStyles style);
 
 // A font as the program sets it up: face name, size in points, style and colour.

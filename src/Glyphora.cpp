@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
     QApplication qtApplication(argc, argv);
-    installInterfaceFaceSubstitution();
+    installInterfaceFonts();
     TApplication application; // builds the installed font list
     try {
         startGlyphora(application);

@@ -14,7 +14,7 @@
 class AppFixture {
 public:
     AppFixture() {
-        installInterfaceFaceSubstitution();
+        installInterfaceFonts();
         m_previousPresenter =
             setModalBoxPresenter([this](const ModalBox& box) { boxes.append(box); });
         application = std::make_unique<TApplication>();

@@ -165,7 +165,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(GLYPHORA_ICON), dir.filePath("Glyphora.ico")));
         const QString previousDir = QDir::currentPath();
         QDir::setCurrent(dir.path());
-        installInterfaceFaceSubstitution();
+        installInterfaceFonts();
         TApplication application;
         QStringList splashSeenAt;
         const auto visibleSplash = [] {

@@ -4,6 +4,7 @@
 #include "Screen.h"
 
 #include <QColorDialog>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -144,6 +145,24 @@ private slots:
                  QFontInfo(makeFont(interfaceFaceName, 30, {})).family());
         QCOMPARE(QFontInfo(makeFont(interfaceFaceName, 30, {})).family(),
                  QStringLiteral("Liberation Sans"));
+    }
+
+    // Qt answers a request for a family that is not installed by looking up every installed
+    // family, which takes seconds with tens of thousands of them: no window asks for one.
+    void windowsAskForInstalledFamilies() {
+        AppFixture app;
+        QCOMPARE(fontFamilyFor(interfaceFaceName), QStringLiteral("Liberation Sans"));
+        QCOMPARE(fontFamilyFor(QStringLiteral("default")), QStringLiteral("Liberation Sans"));
+        // Qt's generic default family gives way to the family Qt would have drawn it with.
+        QCOMPARE(QGuiApplication::font().family(), QStringLiteral("DejaVu Sans"));
+        QCOMPARE(QFontInfo(QFont(QStringLiteral("Sans Serif"))).family(),
+                 QGuiApplication::font().family());
+        const QStringList installed = QFontDatabase::families();
+        const QWidgetList widgets = QApplication::allWidgets();
+        QVERIFY(widgets.size() > 20);
+        for (const QWidget* widget : widgets)
+            QVERIFY2(installed.contains(widget->font().family()),
+                     qPrintable(widget->objectName() + u' ' + widget->font().family()));
     }
 
     void fillFailureKeepsRowsAndShowsMessage() {

@@ -535,7 +535,7 @@ QByteArray asPfb(const QByteArray& type1) {
 class TestFontMetrics : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installInterfaceFaceSubstitution(); }
+    void initTestCase() { installInterfaceFonts(); }
 
     void heightsMatchQt_data() {
         QTest::addColumn<int>("size");

@@ -43,7 +43,8 @@ private slots:
         QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
         QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
-        QCOMPARE(Formprincipal->font().family(), QStringLiteral("MS Sans Serif"));
+        // "MS Sans Serif", as the installed family that stands for it.
+        QCOMPARE(Formprincipal->font().family(), QStringLiteral("Liberation Sans"));
         QCOMPARE(Formprincipal->font().pixelSize(), 13);
 
         const QRect screen = Formprincipal->screen()->geometry();
