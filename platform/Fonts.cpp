@@ -2,6 +2,7 @@
 
 #include "FontFiles.h"
 #include "FontconfigFaces.h"
+#include "HashedKey.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -131,8 +132,8 @@ QFont makeFont(const QString& face, int pointSize, TFontStyles style) {
 }
 
 int fontLineHeight(const QString& face, int pointSize, TFontStyles style) {
-    static QHash<FontKey, int> cache;
-    const FontKey key{face, pointSize, int(style)};
+    static QHash<HashedKey<FontKey>, int> cache;
+    const HashedKey key(FontKey{face, pointSize, int(style)});
     auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;
