@@ -87,54 +87,8 @@ struct ReadFace {
     std::optional<FontLineMetrics> metrics;
 };
 
-// Looking a path up walks every folder on its way, and a fill looks up thousands of files that lie
-// in a few folders: each file is opened relative to its folder, whose descriptor is kept, so that
-// only the file's own name is looked up.
-class FolderDescriptors {
-public:
-    ~FolderDescriptors() { closeAll(); }
-
-    // The folder's descriptor and the file's name in it; the working folder's for a bare name.
-    std::pair<int, const char*> locate(const QByteArray& path) {
-        const qsizetype slash = path.lastIndexOf('/');
-        if (slash <= 0)
-            return {AT_FDCWD, path.constData()};
-        // Looked up without a copy of the folder's name.
-        const QByteArray folder = QByteArray::fromRawData(path.constData(), slash);
-        auto found = m_folders.constFind(folder);
-        if (found == m_folders.constEnd()) {
-            if (m_folders.size() >= maximumFolders)
-                closeAll();
-            const QByteArray name(path.constData(), slash);
-            const int descriptor = open(name.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-            if (descriptor < 0)
-                return {AT_FDCWD, path.constData()};
-            found = m_folders.insert(name, descriptor);
-        }
-        return {*found, path.constData() + slash + 1};
-    }
-
-private:
-    // Font folders are few; the bound keeps descriptors for the files a process opens itself.
-    static constexpr qsizetype maximumFolders = 64;
-
-    void closeAll() {
-        for (int descriptor : std::as_const(m_folders))
-            close(descriptor);
-        m_folders.clear();
-    }
-
-    QHash<QByteArray, int> m_folders;
-};
-
-FolderDescriptors& fontFolders() {
-    static FolderDescriptors folders;
-    return folders;
-}
-
 std::optional<ReadFace> readFace(const QByteArray& path, int faceIndex) {
-    const auto [folder, name] = fontFolders().locate(path);
-    const int descriptor = openat(folder, name, O_RDONLY | O_CLOEXEC);
+    const int descriptor = open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return {};
     struct stat status {};
@@ -148,9 +102,8 @@ std::optional<ReadFace> readFace(const QByteArray& path, int faceIndex) {
 }
 
 std::optional<FileStamp> currentStamp(const QByteArray& path) {
-    const auto [folder, name] = fontFolders().locate(path);
     struct stat status {};
-    if (fstatat(folder, name, &status, 0) != 0)
+    if (stat(path.constData(), &status) != 0)
         return {};
     return stampOf(status);
 }
