@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fontconfig/fontconfig.h>
 #include <limits>
+#include <utility>
 #include <vector>
 
 // Qt 6.4 keeps its own database of the fonts fontconfig lists and matches every QFont request
@@ -179,10 +180,20 @@ private:
 
 using Names = QVarLengthArray<const char*, 8>;
 
+// The leading string values of an object, found once rather than once for each value.
 Names values(FcPattern* pattern, const char* object) {
     Names names;
-    for (int k = 0; const char* value = stringAt(pattern, object, k); ++k)
-        names.append(value);
+    FcPatternIter iterator;
+    if (!FcPatternFindIter(pattern, &iterator, object))
+        return names;
+    const int count = FcPatternIterValueCount(pattern, &iterator);
+    for (int k = 0; k < count; ++k) {
+        FcValue value;
+        if (FcPatternIterGetValue(pattern, &iterator, k, &value, nullptr) != FcResultMatch ||
+            value.type != FcTypeString)
+            break;
+        names.append(reinterpret_cast<const char*>(value.u.s));
+    }
     return names;
 }
 
@@ -519,6 +530,8 @@ FcObjectSet* qtListingProperties() {
 // A pattern registered under a family name, as the index keeps it.
 // What a request needs of the pattern is taken along, so that a family of one font is answered
 // without going back to fontconfig's data.
+constexpr size_t noRegistration = std::numeric_limits<size_t>::max();
+
 struct Registration {
     quint64 hash;
     FcPattern* pattern;
@@ -526,6 +539,8 @@ struct Registration {
     const char* style;
     FontFaceFile face;
     bool scalable;
+    // The next registration, in fontconfig's order, of a name with the same hash.
+    size_t nextSameHash = noRegistration;
 };
 
 using Registrations = QVarLengthArray<const Registration*, 4>;
@@ -696,7 +711,8 @@ private:
 
     // Held so that the patterns stay valid even if fontconfig loads a new configuration.
     FcConfig* m_config;
-    // Sorted by hash, and where each hash's run of them starts: one probe finds a family.
+    // In fontconfig's order, chained by hash from the first of each hash: one probe finds a
+    // family.
     std::vector<Registration> m_registrations;
     QHash<quint64, size_t> m_firstRegistration;
     // For each alias, the family it is an alias of; sorted by the alias's hash.
@@ -724,11 +740,13 @@ FontconfigIndex::FontconfigIndex() : m_config(FcConfigReference(nullptr)) {
                 });
         }
     }
-    const auto byHash = [](const auto& a, const auto& b) { return a.hash < b.hash; };
-    std::stable_sort(m_registrations.begin(), m_registrations.end(), byHash);
     m_firstRegistration.reserve(qsizetype(m_registrations.size()));
-    for (size_t i = m_registrations.size(); i-- > 0;)
-        m_firstRegistration.insert(m_registrations[i].hash, i);
+    for (size_t i = m_registrations.size(); i-- > 0;) {
+        auto first = m_firstRegistration.find(m_registrations[i].hash);
+        if (first == m_firstRegistration.end())
+            first = m_firstRegistration.insert(m_registrations[i].hash, noRegistration);
+        m_registrations[i].nextSameHash = std::exchange(*first, i);
+    }
     std::stable_sort(m_aliases.begin(), m_aliases.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 }
@@ -738,8 +756,7 @@ Registrations FontconfigIndex::registrations(const FoldedName& name) const {
     const auto first = m_firstRegistration.constFind(name.hash());
     if (first == m_firstRegistration.constEnd())
         return found;
-    for (size_t i = *first; i < m_registrations.size() && m_registrations[i].hash == name.hash();
-         ++i)
+    for (size_t i = *first; i != noRegistration; i = m_registrations[i].nextSameHash)
         if (name.matches(m_registrations[i].family))
             found.append(&m_registrations[i]);
     return found;
