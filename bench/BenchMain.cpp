@@ -236,14 +236,18 @@ void startup(benchmark::State& state, const QString& program) {
     }
 }
 
+// Fills are short, and this kind of machine varies by some tens of per cent from one process to
+// the next: their medians are taken over more runs.
+constexpr int fillRepetitions = 9;
+
 void registerBenchmarks() {
     benchmark::RegisterBenchmark("fill/startup", startupFill)
         ->Iterations(1)
-        ->Repetitions(5)
+        ->Repetitions(fillRepetitions)
         ->UseManualTime();
     benchmark::RegisterBenchmark("fill/table-reads", tableReads)
         ->Iterations(1)
-        ->Repetitions(5)
+        ->Repetitions(fillRepetitions)
         ->UseManualTime();
     benchmark::RegisterBenchmark("fill/naive", naiveFill)->Iterations(1)->Repetitions(3);
     benchmark::RegisterBenchmark("fill/size-change", refillAfterSizeChange)
@@ -254,7 +258,7 @@ void registerBenchmarks() {
         auto* scaled = benchmark::RegisterBenchmark("fill/generated", scaledFill);
         for (int count : scaledFamilyCounts)
             scaled->Arg(count);
-        scaled->Iterations(1)->Repetitions(5)->UseManualTime();
+        scaled->Iterations(1)->Repetitions(fillRepetitions)->UseManualTime();
     }
     for (const char* how : {"program", "naive"})
         benchmark::RegisterBenchmark((std::string("paint/") + how).c_str(), painting,

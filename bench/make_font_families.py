@@ -18,7 +18,7 @@ from fontTools import subset
 from fontTools.ttLib import TTFont
 
 SOURCE_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-# The program's windows use "MS Sans Serif", which it substitutes with Liberation Sans; without it,
+# The program's windows draw "MS Sans Serif" with Liberation Sans; without an installed stand-in,
 # Qt's search for a replacement runs through every family for every window font.
 INTERFACE_FONTS = "/usr/share/fonts/truetype/liberation"
 SAMPLE_TEXT = "WgPortez ce vieux whisky au juge blond qui fume"
