@@ -1,5 +1,6 @@
 #include "FontFiles.h"
 
+#include "FontconfigFaces.h"
 #include "HashedKey.h"
 
 #include <QHash>
@@ -112,6 +113,9 @@ std::optional<FileStamp> currentStamp(const QByteArray& path) {
 
 std::optional<FontLineMetrics> fontFileLineMetrics(const QByteArray& path, int faceIndex) {
     static QHash<HashedKey<FaceKey>, ReadFace> cache;
+    // Sized for every installed face at once: growing it step by step costs as much again.
+    if (cache.isEmpty())
+        cache.reserve(installedFontFaceCount());
     HashedKey key(FaceKey{path, faceIndex});
     const auto cached = cache.constFind(key);
     if (cached != cache.constEnd() && currentStamp(path) == cached->stamp)

@@ -919,3 +919,11 @@ std::optional<QString> installedFamilyForGeneric(const QString& family) {
     FcPatternDestroy(match);
     return chosen;
 }
+
+qsizetype installedFontFaceCount() {
+    qsizetype count = 0;
+    for (FcSetName set : {FcSetSystem, FcSetApplication})
+        if (const FcFontSet* fonts = FcConfigGetFonts(nullptr, set))
+            count += fonts->nfont;
+    return count;
+}

@@ -30,3 +30,6 @@ std::optional<FontFaceFile> fontFaceQtLoads(const QString& family, int weight, b
 // The installed family fontconfig chooses for one of Qt's generic families ("Sans Serif", "Serif",
 // "Monospace"), the one Qt draws such a font with; empty for any other name.
 std::optional<QString> installedFamilyForGeneric(const QString& family);
+
+// How many faces fontconfig lists: what a table of every installed font's faces should hold.
+qsizetype installedFontFaceCount();
