@@ -849,6 +849,16 @@ class ProgramEnded(AssertionError):
         self.code = code
 
 
+def scratch_workdir(test, with_icon=False):
+    """A fresh working directory for a program start, removed when the test ends; with_icon puts
+    a copy of the good Glyphora.ico in it."""
+    workdir = tempfile.mkdtemp(prefix="glyphora-cwd-")
+    test.addCleanup(shutil.rmtree, workdir, True)
+    if with_icon:
+        shutil.copyfile(os.environ["GLYPHORA_ICON"], os.path.join(workdir, "Glyphora.ico"))
+    return workdir
+
+
 def start_module_session(required=("GLYPHORA_BINARY", "GLYPHORA_ICON", "FONTCONFIG_FILE")):
     """A session for a whole test module, closed when the module's tests are done; fails at once
     when one of the environment variables the tests need is missing."""

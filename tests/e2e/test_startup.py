@@ -8,7 +8,6 @@ Needs GLYPHORA_BINARY (the program), GLYPHORA_ICON (a good Glyphora.ico) and FON
 import os
 import re
 import shutil
-import tempfile
 import time
 import unittest
 
@@ -19,6 +18,7 @@ from glyphora_session import (
     name_of,
     row_names,
     rows,
+    scratch_workdir,
     start_module_session,
     text_of,
     value_of,
@@ -49,8 +49,7 @@ class ProgramTestCase(unittest.TestCase):
 
     def new_workdir(self):
         """A fresh, empty working directory for the next start."""
-        self.workdir = tempfile.mkdtemp(prefix="glyphora-cwd-")
-        self.addCleanup(shutil.rmtree, self.workdir, True)
+        self.workdir = scratch_workdir(self)
         return self.workdir
 
     def launch(self):

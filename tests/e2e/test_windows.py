@@ -9,10 +9,8 @@ Screenshots of the main window and of the collection window are left in GLYPHORA
 
 import os
 import re
-import shutil
 import struct
 import subprocess
-import tempfile
 import unittest
 
 from glyphora_session import (
@@ -24,6 +22,7 @@ from glyphora_session import (
     name_of,
     row_names,
     rows,
+    scratch_workdir,
     start_module_session,
     text_of,
     wait_for,
@@ -187,9 +186,7 @@ class ProgramTestCase(unittest.TestCase):
 
     def start_program(self):
         """Starts (another run of) the program and waits for its main window."""
-        self.workdir = tempfile.mkdtemp(prefix="glyphora-cwd-")
-        self.addCleanup(shutil.rmtree, self.workdir, True)
-        shutil.copyfile(os.environ["GLYPHORA_ICON"], os.path.join(self.workdir, "Glyphora.ico"))
+        self.workdir = scratch_workdir(self, with_icon=True)
         self.program = session.launch(self.workdir)
         self.addCleanup(self.program.kill)
         self.main = self.program.wait_window(MAIN_TITLE)
