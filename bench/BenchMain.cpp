@@ -143,28 +143,6 @@ void settle() {
 
 // ---- The benchmarks.
 
-// Runs a child mode once per iteration, its figure time giving the iteration's time and its
-// figure count a counter of the same name.
-void timeChild(benchmark::State& state, const QString& mode, const char* time, const char* count,
-               const QProcessEnvironment& environment = {}) {
-    for (auto _ : state) {
-        const ChildRun run = runThisInMode({mode}, environment);
-        if (!checkChild(state, run))
-            return;
-        const QHash<QString, double> figures = figuresOf(run);
-        state.SetIterationTime(figures.value(QString::fromLatin1(time)) / 1e9);
-        state.counters[count] = figures.value(QString::fromLatin1(count));
-    }
-}
-
-void startupFill(benchmark::State& state) {
-    timeChild(state, firstFillMode, "fill_ns", "families");
-}
-
-void tableReads(benchmark::State& state) {
-    timeChild(state, tableReadsMode, "reads_ns", "files");
-}
-
 void naiveFill(benchmark::State& state) {
     for (auto _ : state) {
         const int size = unusedSize();
@@ -193,15 +171,10 @@ void refillAfterSizeChange(benchmark::State& state) {
     }
 }
 
-// Each generated set's fill, right after a plain read of the same files' tables: the generated
-// files were read once, when they were written, and the kernel lets unused pages go, so the read
-// both brings them back to the page cache where the installed fonts stay and gives the floor.
-void scaledFill(benchmark::State& state) {
-    QProcessEnvironment environment;
-    environment.insert(
-        QStringLiteral("FONTCONFIG_FILE"),
-        QDir(scaleFontsFolder)
-            .filePath(QString::number(state.range(0)) + QStringLiteral("/fonts.conf")));
+// Each fill runs right after a plain read of the same files' tables, which gives the floor it is
+// compared with: the kernel lets unused pages of the page cache go within seconds here, and the
+// read brings the files back into it for both.
+void fillAfterReads(benchmark::State& state, const QProcessEnvironment& environment) {
     for (auto _ : state) {
         const ChildRun reads = runThisInMode({tableReadsMode}, environment);
         const ChildRun fill = runThisInMode({firstFillMode}, environment);
@@ -209,8 +182,23 @@ void scaledFill(benchmark::State& state) {
             return;
         const QHash<QString, double> figures = figuresOf(fill);
         state.SetIterationTime(figures.value(QStringLiteral("fill_ns")) / 1e9);
+        state.counters["families"] = figures.value(QStringLiteral("families"));
         state.counters["reads_ns"] = figuresOf(reads).value(QStringLiteral("reads_ns"));
     }
+}
+
+void startupFill(benchmark::State& state) {
+    fillAfterReads(state, {});
+}
+
+// The generated sets are seen through their own fontconfig configuration.
+void scaledFill(benchmark::State& state) {
+    QProcessEnvironment environment;
+    environment.insert(
+        QStringLiteral("FONTCONFIG_FILE"),
+        QDir(scaleFontsFolder)
+            .filePath(QString::number(state.range(0)) + QStringLiteral("/fonts.conf")));
+    fillAfterReads(state, environment);
 }
 
 void painting(benchmark::State& state, const QString& how) {
@@ -242,10 +230,6 @@ constexpr int fillRepetitions = 9;
 
 void registerBenchmarks() {
     benchmark::RegisterBenchmark("fill/startup", startupFill)
-        ->Iterations(1)
-        ->Repetitions(fillRepetitions)
-        ->UseManualTime();
-    benchmark::RegisterBenchmark("fill/table-reads", tableReads)
         ->Iterations(1)
         ->Repetitions(fillRepetitions)
         ->UseManualTime();
@@ -320,17 +304,18 @@ QString count(double value) {
 
 void addFillLines(const ResultCollector& results, QList<TableLine>& lines) {
     const auto fill = results.seconds(QStringLiteral("fill/startup"));
-    const auto reads = results.seconds(QStringLiteral("fill/table-reads"));
+    const double reads =
+        results.counter(QStringLiteral("fill/startup"), "reads_ns").value_or(0) / 1e9;
     const auto naive = results.seconds(QStringLiteral("fill/naive"));
     const auto refill = results.seconds(QStringLiteral("fill/size-change"));
     const double families = results.counter(QStringLiteral("fill/startup"), "families").value_or(0);
-    if (fill && reads)
+    if (fill && reads > 0)
         lines.append({QStringLiteral("Fill at start-up (%1 pt), %2 families, first in its process")
                           .arg(startupSize)
                           .arg(count(families)),
-                      milliseconds(*fill), QStringLiteral("table reads: ") + milliseconds(*reads),
-                      ratio(*fill / *reads), QStringLiteral("fill/reads ≤ 2"),
-                      met(*fill <= 2 * *reads)});
+                      milliseconds(*fill), QStringLiteral("table reads: ") + milliseconds(reads),
+                      ratio(*fill / reads), QStringLiteral("fill/reads ≤ 2"),
+                      met(*fill <= 2 * reads)});
     if (fill && naive)
         lines.append({QStringLiteral("Naive fill: QFontMetrics per family"), milliseconds(*fill),
                       QStringLiteral("naive: ") + milliseconds(*naive), ratio(*naive / *fill),
