@@ -7,7 +7,10 @@
 #include <array>
 #include <cstring>
 #include <fontconfig/fontconfig.h>
+#include <future>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -681,17 +684,29 @@ RequestKey requestKeyOf(const QString& name, const StyleKey& request) {
 // Every font fontconfig lists, by the family names Qt registers it under, in fontconfig's order.
 class FontconfigIndex {
 public:
-    static FontconfigIndex& instance() {
-        static FontconfigIndex index;
-        return index;
-    }
+    FontconfigIndex();
+    ~FontconfigIndex() { FcConfigDestroy(m_config); }
+    FontconfigIndex(const FontconfigIndex&) = delete;
+    FontconfigIndex& operator=(const FontconfigIndex&) = delete;
+
+    // The index, built here unless a build was started beforehand, which is then waited for.
+    static FontconfigIndex& instance();
+    // Starts building the index on a thread of its own.
+    static void prepare();
 
     std::optional<QList<FontFaceFile>> facesMayLoad(const QString& name, const StyleKey& request);
     std::optional<FontFaceFile> faceLoaded(const QString& name, const StyleKey& request);
 
 private:
-    FontconfigIndex();
-    ~FontconfigIndex() { FcConfigDestroy(m_config); }
+    // The one build, whether started by prepare() or by the first lookup.
+    static std::once_flag& buildStarted() {
+        static std::once_flag started;
+        return started;
+    }
+    static std::future<std::unique_ptr<FontconfigIndex>>& build() {
+        static std::future<std::unique_ptr<FontconfigIndex>> pending;
+        return pending;
+    }
 
     // A request resolved: the family name that answers (after substitution), its foundry, and
     // what answers to it.
@@ -749,6 +764,22 @@ FontconfigIndex::FontconfigIndex() : m_config(FcConfigReference(nullptr)) {
     }
     std::stable_sort(m_aliases.begin(), m_aliases.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+void FontconfigIndex::prepare() {
+    std::call_once(buildStarted(), [] {
+        build() =
+            std::async(std::launch::async, [] { return std::make_unique<FontconfigIndex>(); });
+    });
+}
+
+FontconfigIndex& FontconfigIndex::instance() {
+    static const std::unique_ptr<FontconfigIndex> index = [] {
+        // No build starts after this one.
+        std::call_once(buildStarted(), [] {});
+        return build().valid() ? build().get() : std::make_unique<FontconfigIndex>();
+    }();
+    return *index;
 }
 
 Registrations FontconfigIndex::registrations(const FoldedName& name) const {
@@ -926,4 +957,8 @@ qsizetype installedFontFaceCount() {
         if (const FcFontSet* fonts = FcConfigGetFonts(nullptr, set))
             count += fonts->nfont;
     return count;
+}
+
+void prepareFontFaceIndex() {
+    FontconfigIndex::prepare();
 }

@@ -12,6 +12,11 @@ struct FontFaceFile {
     friend bool operator==(const FontFaceFile&, const FontFaceFile&) = default;
 };
 
+// Starts building, on a thread of its own, the index of fontconfig's fonts that the functions
+// below look faces up in, so that it is ready by the first lookup (which otherwise builds it).
+// Call it once Qt's font database is populated.
+void prepareFontFaceIndex();
+
 // The faces Qt 6.4 may load for a family name (as QFontDatabase::families() gives it, "Family
 // [Foundry]" included) at a weight (QFont::Weight) and slant, found the way Qt's font database
 // finds them: fontconfig's fonts registered by Qt's rules, Qt's scoring of families, foundries and

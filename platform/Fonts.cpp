@@ -103,6 +103,8 @@ void installInterfaceFonts() {
                                {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                                 QStringLiteral("DejaVu Sans")});
     interfaceFamily() = installedInterfaceFamily();
+    // The windows are made while the index for measuring the installed fonts is built beside them.
+    prepareFontFaceIndex();
     // Qt's default font is one of its generic families, which have no file of their own: loading
     // one runs the same search for a replacement, so it is replaced by what that search finds.
     QFont applicationFont = QGuiApplication::font();
