@@ -531,15 +531,16 @@ FcObjectSet* qtListingProperties() {
 }
 
 // A pattern registered under a family name, as the index keeps it.
-// What a request needs of the pattern is taken along, so that a family of one font is answered
-// without going back to fontconfig's data.
+// What a request needs of the pattern is taken along, so that requests are answered without going
+// back to fontconfig's data, spread over megabytes of its cache.
 constexpr size_t noRegistration = std::numeric_limits<size_t>::max();
 
 struct Registration {
     quint64 hash;
-    FcPattern* pattern;
     const char* family;
     const char* style;
+    const char* foundry;
+    StyleKey key;
     FontFaceFile face;
     bool scalable;
     // The next registration, in fontconfig's order, of a name with the same hash.
@@ -581,8 +582,7 @@ std::optional<QVarLengthArray<FoundryGroup, 2>> groupFamily(const Registrations&
                                                             bool& bitmaps) {
     QVarLengthArray<FoundryGroup, 2> foundries;
     for (const Registration* registration : registrations) {
-        FcPattern* pattern = registration->pattern;
-        const char* foundryName = stringAt(pattern, FC_FOUNDRY, 0);
+        const char* foundryName = registration->foundry;
         if (!foundryName || !registration->style || !*registration->style)
             return {};
         bitmaps |= !registration->scalable;
@@ -593,7 +593,7 @@ std::optional<QVarLengthArray<FoundryGroup, 2>> groupFamily(const Registrations&
             foundries.append({foundryName, {}});
             foundry = foundries.end() - 1;
         }
-        const StyleKey key = styleKeyOf(pattern);
+        const StyleKey key = registration->key;
         auto style =
             std::find_if(foundry->styles.begin(), foundry->styles.end(), [&](const StyleGroup& s) {
                 return std::strcmp(s.name, registration->style) == 0;
@@ -745,8 +745,9 @@ FontconfigIndex::FontconfigIndex() : m_config(FcConfigReference(nullptr)) {
             forEachRegistration(
                 pattern, true,
                 [&](const char* family, const char* style) {
-                    m_registrations.push_back({FoldedName(family).hash(), pattern, family, style,
-                                               faceOf(pattern, false), isScalable(pattern)});
+                    m_registrations.push_back(
+                        {FoldedName(family).hash(), family, style, stringAt(pattern, FC_FOUNDRY, 0),
+                         styleKeyOf(pattern), faceOf(pattern, false), isScalable(pattern)});
                 },
                 [&](const char* owner, const char* alias) {
                     const FoldedName aliasName(alias);
