@@ -92,6 +92,9 @@ std::optional<ReadFace> readFace(const QByteArray& path, int faceIndex) {
     const int descriptor = open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return {};
+    // A few hundred bytes are read: without this, the first start after boot reads ahead
+    // kilobytes of every font from disk.
+    posix_fadvise(descriptor, 0, 0, POSIX_FADV_RANDOM);
     struct stat status {};
     std::optional<ReadFace> read;
     if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
