@@ -689,20 +689,15 @@ public:
     FontconfigIndex(const FontconfigIndex&) = delete;
     FontconfigIndex& operator=(const FontconfigIndex&) = delete;
 
-    // The index, built here unless a build was started beforehand, which is then waited for.
+    // The index, waiting for its build, which starts here unless prepare() started it.
     static FontconfigIndex& instance();
-    // Starts building the index on a thread of its own.
+    // Starts building the index on a thread of its own, once.
     static void prepare();
 
     std::optional<QList<FontFaceFile>> facesMayLoad(const QString& name, const StyleKey& request);
     std::optional<FontFaceFile> faceLoaded(const QString& name, const StyleKey& request);
 
 private:
-    // The one build, whether started by prepare() or by the first lookup.
-    static std::once_flag& buildStarted() {
-        static std::once_flag started;
-        return started;
-    }
     static std::future<std::unique_ptr<FontconfigIndex>>& build() {
         static std::future<std::unique_ptr<FontconfigIndex>> pending;
         return pending;
@@ -768,7 +763,8 @@ FontconfigIndex::FontconfigIndex() : m_config(FcConfigReference(nullptr)) {
 }
 
 void FontconfigIndex::prepare() {
-    std::call_once(buildStarted(), [] {
+    static std::once_flag started;
+    std::call_once(started, [] {
         build() =
             std::async(std::launch::async, [] { return std::make_unique<FontconfigIndex>(); });
     });
@@ -776,9 +772,8 @@ void FontconfigIndex::prepare() {
 
 FontconfigIndex& FontconfigIndex::instance() {
     static const std::unique_ptr<FontconfigIndex> index = [] {
-        // No build starts after this one.
-        std::call_once(buildStarted(), [] {});
-        return build().valid() ? build().get() : std::make_unique<FontconfigIndex>();
+        prepare();
+        return build().get();
     }();
     return *index;
 }

@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QScreen>
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -79,29 +78,23 @@ QString& interfaceFamily() {
     return family;
 }
 
-// Spelt as the font database spells it (Qt keeps substitutes in lower case).
+// Metric-compatible sans faces that stand in for the interface face, best first. Kept spelt here
+// because Qt keeps substitutes in lower case.
+const QStringList interfaceSubstitutes{QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                       QStringLiteral("DejaVu Sans")};
+
 QString installedInterfaceFamily() {
-    const QStringList installed = QFontDatabase::families();
-    const auto installedSpelling = [&](const QString& family) {
-        const auto found =
-            std::find_if(installed.begin(), installed.end(), [&](const QString& name) {
-                return name.compare(family, Qt::CaseInsensitive) == 0;
-            });
-        return found != installed.end() ? std::optional(*found) : std::nullopt;
-    };
-    for (const QString& candidate :
-         QStringList{interfaceFaceName} + QFont::substitutes(interfaceFaceName))
-        if (const std::optional<QString> family = installedSpelling(candidate))
-            return *family;
+    for (const QString& candidate : QStringList{interfaceFaceName} + interfaceSubstitutes)
+        // Looked up by name, without listing the thousands of installed families.
+        if (!QFontDatabase::styles(candidate).isEmpty())
+            return candidate;
     return interfaceFaceName;
 }
 
 } // namespace
 
 void installInterfaceFonts() {
-    QFont::insertSubstitutions(interfaceFaceName,
-                               {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                QStringLiteral("DejaVu Sans")});
+    QFont::insertSubstitutions(interfaceFaceName, interfaceSubstitutes);
     interfaceFamily() = installedInterfaceFamily();
     // The windows are made while the index for measuring the installed fonts is built beside them.
     prepareFontFaceIndex();
