@@ -3,12 +3,14 @@
 #include "MessageBoxes.h"
 #include "Picture.h"
 #include "Screen.h"
+#include "SecondClick.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QLibraryInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -50,12 +52,25 @@ ErrorDescription describe(std::exception_ptr error) {
 TApplication::TApplication() {
     Application = this;
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    new SecondClickRouting(this);
+    installQtTexts();
     Screen = new TScreen(installedFontList());
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &TApplication::onFocusWindowChanged);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
         if (s != Qt::ApplicationActive)
             m_returnedFromOutside = true;
     });
+}
+
+void TApplication::installQtTexts() {
+    // Every text of the program is French, so are those of Qt's own dialogs and menus (the
+    // colour and file dialogs, the text box's context menu), whatever the user's language.
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (m_qtTexts.load(QStringLiteral("qtbase_fr"), folder))
+        QCoreApplication::installTranslator(&m_qtTexts);
+    else
+        std::fprintf(stderr, "Glyphora: Qt's French texts (qtbase_fr.qm) are not in %s\n",
+                     qPrintable(folder));
 }
 
 TApplication::~TApplication() {
@@ -129,13 +144,23 @@ void TApplication::mainWindowStateChanged(Qt::WindowStates previous, Qt::WindowS
     if (isMinimized && !wasMinimized) {
         for (const auto& form : m_forms)
             if (form.get() != m_mainForm && form->isVisible()) {
-                m_hiddenWithMain.append(form.get());
-                form->hide();
+                // Hiding a modal window would end its modal showing: it is iconified instead.
+                const bool iconify = form->isModal();
+                m_putAwayWithMain.append({form.get(), iconify});
+                if (iconify)
+                    form->setWindowState(form->windowState() | Qt::WindowMinimized);
+                else
+                    form->hide();
             }
     } else if (wasMinimized && !isMinimized) {
-        for (const QPointer<TForm>& form : std::exchange(m_hiddenWithMain, {}))
-            if (form)
-                form->show();
+        for (const PutAway& putAway : std::exchange(m_putAwayWithMain, {})) {
+            if (!putAway.form)
+                continue;
+            if (!putAway.iconified)
+                putAway.form->show();
+            else if (putAway.form->isVisible()) // not closed meanwhile (from a task bar)
+                putAway.form->setWindowState(putAway.form->windowState() & ~Qt::WindowMinimized);
+        }
     }
 }
 

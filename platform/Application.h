@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTranslator>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -68,6 +69,7 @@ signals:
 
 private:
     void adopt(std::unique_ptr<TForm> form, bool mayBecomeMain);
+    void installQtTexts();
     friend class TForm;
     void onFocusWindowChanged(QWindow* window);
     // Minimising the main window minimises the program: the other windows go and come back with it.
@@ -75,12 +77,18 @@ private:
     bool isOwnWindow(QWidget* widget) const;
 
     QString m_title;
+    QTranslator m_qtTexts;
     std::vector<std::unique_ptr<TForm>> m_forms;
     TForm* m_mainForm = nullptr;
     QPointer<QWidget> m_lastActive;
     bool m_mainActivatedBefore = false;
     bool m_returnedFromOutside = false;
-    QList<QPointer<TForm>> m_hiddenWithMain;
+    // The windows that went away when the main window was minimised, and how.
+    struct PutAway {
+        QPointer<TForm> form;
+        bool iconified; // a modal window, iconified rather than hidden
+    };
+    QList<PutAway> m_putAwayWithMain;
 };
 
 extern TApplication* Application;

@@ -55,8 +55,8 @@ void TForm::setBorderStyle(BorderStyle style) {
     // A hidden window's frame geometry may still count a frame it no longer has.
     const QRect outer = isVisible() || !m_knownOuter.isValid() ? frameGeometry() : m_knownOuter;
     const bool wasVisible = isVisible();
-    const Qt::WindowFlags kept =
-        windowFlags() & (Qt::WindowStaysOnTopHint | Qt::WindowMinimizeButtonHint);
+    // Only the stay-on-top style carries over: the title-bar buttons are the border style's.
+    const Qt::WindowFlags kept = windowFlags() & Qt::WindowStaysOnTopHint;
     m_borderStyle = style;
     setWindowFlags(flagsFor(style) | kept);
     // Until the new frame is known the client area takes the whole outer size.
@@ -75,6 +75,8 @@ void TForm::setBorderStyle(BorderStyle style) {
 void TForm::ShowModal() {
     QPointer<QWidget> previouslyActive = QApplication::activeWindow();
     setWindowModality(Qt::ApplicationModal);
+    // A window closed while a window manager had it iconified would otherwise come back iconified.
+    setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
@@ -131,6 +133,15 @@ void TForm::keyPressEvent(QKeyEvent* event) {
             m_defaultButton->click();
             return;
         }
+    }
+    // A window manager closes its windows on Alt+F4 before the key reaches the program; without
+    // one, the program does it, so that even a modal box can always be closed. A box with the
+    // dialog frame closes on Escape as well.
+    const bool altF4 = event->key() == Qt::Key_F4 && modifiers == Qt::AltModifier;
+    const bool escape = event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier;
+    if (altF4 || (escape && m_borderStyle == BorderStyle::Dialog)) {
+        close();
+        return;
     }
     QMainWindow::keyPressEvent(event);
 }
@@ -196,7 +207,9 @@ bool TForm::event(QEvent* event) {
     if ((type == QEvent::Move || type == QEvent::Resize) && isVisible() && !m_placement.pending)
         m_knownOuter = frameGeometry();
     const bool result = QMainWindow::event(event);
-    if (type == QEvent::Hide) {
+    // Iconifying sends a spontaneous hide to a window that stays open (and modal, if it is): only
+    // a hide of the program's own ends its showing.
+    if (type == QEvent::Hide && !event->spontaneous()) {
         // Placing ends with the window's showing, whether or not a frame ever came.
         m_placement = {};
         emit hidden();

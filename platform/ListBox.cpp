@@ -106,6 +106,8 @@ void TListBoxStrings::Assign(const QStringList& source) {
     auto resume = qScopeGuard([this] {
         endResetModel();
         m_list.doItemsLayout();
+        // An emptied list box starts again from its first row.
+        m_list.scrollToTop();
         m_list.setUpdatesEnabled(true);
         m_list.viewport()->repaint();
     });

@@ -4,13 +4,46 @@
 
 #include <QCollator>
 #include <QFontDatabase>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
 #include <algorithm>
 
 TScreen* Screen = nullptr;
 
+QStringList withoutFoundries(const QStringList& enumeratedFamilies) {
+    // Qt qualifies a family by foundry only when several foundries provide it, so a name is taken
+    // as qualified only if another name shares its plain name.
+    static const QRegularExpression qualified(QStringLiteral(R"(^(.*) \[[^\[\]]*\]$)"));
+    QHash<QString, int> namesSharing;
+    QList<QString> plainNames;
+    plainNames.reserve(enumeratedFamilies.size());
+    for (const QString& family : enumeratedFamilies) {
+        const QRegularExpressionMatch match = qualified.match(family);
+        plainNames.append(match.hasMatch() ? match.captured(1) : QString());
+        if (match.hasMatch())
+            ++namesSharing[plainNames.back()];
+    }
+    for (const QString& family : enumeratedFamilies)
+        if (namesSharing.contains(family))
+            ++namesSharing[family];
+    QStringList families;
+    QSet<QString> listed;
+    for (qsizetype i = 0; i < enumeratedFamilies.size(); ++i) {
+        const QString& plain = plainNames[i].isNull() ? enumeratedFamilies[i] : plainNames[i];
+        if (namesSharing.value(plain) < 2)
+            families.append(enumeratedFamilies[i]);
+        else if (!listed.contains(plain)) {
+            listed.insert(plain);
+            families.append(plain);
+        }
+    }
+    return families;
+}
+
 QStringList buildInstalledFontList(const QStringList& enumeratedFamilies) {
     QStringList fonts{defaultFaceEntry};
-    for (const QString& family : enumeratedFamilies)
+    for (const QString& family : withoutFoundries(enumeratedFamilies))
         if (family.compare(fonts.back(), Qt::CaseInsensitive) != 0)
             fonts.append(family);
 

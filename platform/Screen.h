@@ -8,6 +8,11 @@
 // later stays as a second entry. A pure function of the enumerated names.
 QStringList buildInstalledFontList(const QStringList& enumeratedFamilies);
 
+// The enumerated names with each family that several foundries provide, which Qt names once per
+// foundry as "Family [Foundry]", given once by its plain name, where its first name stood. Qt
+// draws the plain name with the foundry it prefers.
+QStringList withoutFoundries(const QStringList& enumeratedFamilies);
+
 // The installed families as Qt enumerates them, without fontconfig's generic aliases ("Serif",
 // "Sans Serif", "Monospace"), which name no installed family, and without private families.
 QStringList enumerateInstalledFamilies();

@@ -2,10 +2,12 @@
 #include "Application.h"
 #include "Fonts.h"
 #include "Startup.h"
+#include "WindowSystem.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    chooseWindowSystem(argc, argv);
     QApplication qtApplication(argc, argv);
     installInterfaceFonts();
     TApplication application; // builds the installed font list

@@ -31,6 +31,11 @@ TFormListe::TFormListe(QWidget* parent)
     ui->SpeedButton2->setGlyph(QStringLiteral(":/resources/deleteall.bmp"));
     ListBox1->setStyle(TListBox::Style::Standard);
     ListBox1->setItemHeight(13);
+    // The rows are drawn in the window's own font, which fits their 13 pixels.
+    ListBox1->listFont() = TFont{interfaceFaceName,
+                                 secondaryWindowFont().pointSize(),
+                                 {},
+                                 palette().color(QPalette::WindowText)};
     ListBox1->setDragMode(TListBox::DragMode::Automatic);
     // The first time the window is active the focus goes to "Fermer", first in tab order.
     Button1->setFocus();

@@ -579,6 +579,18 @@ private slots:
             QVERIFY2(installed.contains(family), qPrintable(family));
     }
 
+    // Nimbus Sans comes from three foundries, which Qt names "Nimbus Sans [UKWN]" and so on; the
+    // list holds it once, by the name Qt draws it with (heightsMatchQt measures it).
+    void familyOfSeveralFoundriesIsListedOnce() {
+        const QStringList installed = installedFontList();
+        QCOMPARE(installed.count(QStringLiteral("Nimbus Sans")), 1);
+        for (const QString& family : installed)
+            QVERIFY2(!family.startsWith(QStringLiteral("Nimbus Sans [")), qPrintable(family));
+        // Qt draws the plain name with one of the family's foundries, not with a substitute.
+        const QString drawn = QFontInfo(makeFont(QStringLiteral("Nimbus Sans"), 30, {})).family();
+        QVERIFY2(drawn.startsWith(QStringLiteral("Nimbus Sans [")), qPrintable(drawn));
+    }
+
     // Equally near styles leave the choice to Qt's order of registration.
     void tiedStylesAskForQtOrder() {
         const auto faces =

@@ -24,6 +24,17 @@ private slots:
         QTest::newRow("accented letters collate with their base letter")
             << QStringList{"Fable", "Éclair", "Dalton"}
             << QStringList{"Dalton", "Default", "Éclair", "Fable"};
+        QTest::newRow("a family of several foundries is listed once, by its plain name")
+            << QStringList{"C059 [UKWN]",
+                           "C059 [urw]",
+                           "Lonely [Bracket]",
+                           "Nimbus Sans [UKWN]",
+                           "Nimbus Sans [URW ]",
+                           "Nimbus Sans [urw]",
+                           "Plain",
+                           "Plain [Other]",
+                           "Zeta"}
+            << QStringList{"C059", "Default", "Lonely [Bracket]", "Nimbus Sans", "Plain", "Zeta"};
         QTest::newRow("a family equal to the entry before it is skipped")
             << QStringList{"default", "Courier"} << QStringList{"Courier", "Default"};
     }
