@@ -25,8 +25,14 @@ void TForm::setClientSize(int width, int height) {
 }
 
 void TForm::fixClientSize() {
-    centralWidget()->setFixedSize(m_clientSize);
+    fixClientSizeAt(m_clientSize);
+}
+
+void TForm::fixClientSizeAt(const QSize& size) {
+    centralWidget()->setFixedSize(size);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // At once, so that the window's own size is fixed before it is placed.
+    layout()->activate();
 }
 
 namespace {
@@ -45,15 +51,38 @@ Qt::WindowFlags flagsFor(TForm::BorderStyle style) {
            Qt::WindowCloseButtonHint;
 }
 
-QMargins marginsOf(const QWidget& window) {
-    return window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
+// The frame that a window manager put around the window, once it is known. Qt reads it from the X
+// server, and a reading taken while the window manager is still framing the window can be absurd
+// (a frame not sized yet gives negative margins); Qt keeps it until the window is configured again.
+std::optional<QMargins> knownFrameMargins(const QWidget& window) {
+    if (!window.windowHandle())
+        return {};
+    const QMargins frame = window.windowHandle()->frameMargins();
+    const bool plausible = frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 &&
+                           frame.bottom() >= 0 && frame.left() + frame.right() < window.width() &&
+                           frame.top() + frame.bottom() < window.height();
+    if (frame.isNull() || !plausible)
+        return {};
+    return frame;
+}
+
+QMargins frameMarginsOrNone(const QWidget& window) {
+    return knownFrameMargins(window).value_or(QMargins());
+}
+
+int menuBarHeight(const QMainWindow& window) {
+    return window.menuWidget() ? window.menuWidget()->sizeHint().height() : 0;
+}
+
+const QScreen& screenOf(const QWidget& window) {
+    return window.screen() ? *window.screen() : *QGuiApplication::primaryScreen();
 }
 
 } // namespace
 
 void TForm::setBorderStyle(BorderStyle style) {
     // A hidden window's frame geometry may still count a frame it no longer has.
-    const QRect outer = isVisible() || !m_knownOuter.isValid() ? frameGeometry() : m_knownOuter;
+    const QRect outer = isVisible() || !m_knownOuter.isValid() ? outerRect() : m_knownOuter;
     const bool wasVisible = isVisible();
     // Only the stay-on-top style carries over: the title-bar buttons are the border style's.
     const Qt::WindowFlags kept = windowFlags() & Qt::WindowStaysOnTopHint;
@@ -66,7 +95,7 @@ void TForm::setBorderStyle(BorderStyle style) {
     m_placement.outerSize = outer.size();
     if (m_shownBefore)
         m_placement.framePosition = outer.topLeft();
-    move(outer.topLeft());
+    setGeometry(QRect(outer.topLeft(), geometry().size()));
     m_knownOuter = outer;
     if (wasVisible && !m_closing)
         show();
@@ -92,33 +121,34 @@ void TForm::ShowModal() {
 }
 
 void TForm::setMaximized(bool maximize) {
-    if (maximize == maximized())
+    if (maximize == m_maximized)
         return;
+    m_maximized = maximize;
     if (maximize) {
-        // A fixed-size window cannot be maximised: free the size while the state lasts.
-        layout()->setSizeConstraint(QLayout::SetDefaultConstraint);
-        centralWidget()->setMinimumSize(0, 0);
-        centralWidget()->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        setMinimumSize(0, 0);
-        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        // Window managers let the user resize every window they maximise (they refuse to maximise
+        // one whose size is fixed), and this window keeps a fixed size in every state. So it is
+        // maximised by the program itself: fixed at the size of the screen's work area, frame
+        // included, and put at its top-left corner.
         m_normalClientPosition = geometry().topLeft();
-        setWindowState(windowState() | Qt::WindowMaximized);
+        const QRect area = screenOf(*this).availableGeometry();
+        const QMargins frame = frameMarginsOrNone(*this);
+        fixClientSizeAt(area.size().shrunkBy(frame) - QSize(0, menuBarHeight(*this)));
+        setGeometry(QRect(area.topLeft() + QPoint(frame.left(), frame.top()), geometry().size()));
     } else {
-        setWindowState(windowState() & ~Qt::WindowMaximized);
         fixClientSize();
-        // Fixing the size again would otherwise pin the window where the maximised one stood.
-        // (Placed by its client area: the frame's size changes with the state.)
         if (m_normalClientPosition)
             setGeometry(QRect(*m_normalClientPosition, geometry().size()));
     }
 }
 
+QRect TForm::outerRect() const {
+    return geometry().marginsAdded(frameMarginsOrNone(*this));
+}
+
 QSize TForm::outerSize() const {
-    if (maximized()) {
-        const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-        return screen->availableGeometry().size();
-    }
-    return frameGeometry().size();
+    if (maximized())
+        return screenOf(*this).availableGeometry().size();
+    return outerRect().size();
 }
 
 void TForm::keyPressEvent(QKeyEvent* event) {
@@ -164,25 +194,31 @@ void TForm::closeEvent(QCloseEvent* event) {
 }
 
 QPoint TForm::centredFramePosition(const QSize& outer) const {
-    const QRect screen =
-        (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
+    const QRect screen = screenOf(*this).geometry();
     return {screen.left() + qMax(0, (screen.width() - outer.width()) / 2),
             screen.top() + qMax(0, (screen.height() - outer.height()) / 2)};
 }
 
-void TForm::placeFrame() {
+bool TForm::placeFrame() {
+    const QMargins frame = frameMarginsOrNone(*this);
     if (m_placement.outerSize) {
-        const QMargins frame = marginsOf(*this);
-        const int menuHeight = menuWidget() ? menuWidget()->sizeHint().height() : 0;
-        m_clientSize = *m_placement.outerSize - QSize(frame.left() + frame.right(),
-                                                      frame.top() + frame.bottom() + menuHeight);
+        m_clientSize = m_placement.outerSize->shrunkBy(frame) - QSize(0, menuBarHeight(*this));
         fixClientSize();
     }
-    const QSize outer = m_placement.outerSize.value_or(frameGeometry().size());
+    QPoint frameTopLeft;
     if (m_placement.centre)
-        move(centredFramePosition(outer));
+        frameTopLeft = centredFramePosition(geometry().size().grownBy(frame));
     else if (m_placement.framePosition)
-        move(*m_placement.framePosition);
+        frameTopLeft = *m_placement.framePosition;
+    else
+        return true;
+    // Placed by its client area, which Qt asks the window manager to keep where it is put
+    // (static gravity), whatever frame it adds.
+    const QPoint clientTopLeft = frameTopLeft + QPoint(frame.left(), frame.top());
+    if (geometry().topLeft() == clientTopLeft)
+        return true;
+    setGeometry(QRect(clientTopLeft, geometry().size()));
+    return false;
 }
 
 void TForm::showEvent(QShowEvent* event) {
@@ -200,12 +236,14 @@ bool TForm::event(QEvent* event) {
     const QEvent::Type type = event->type();
     const bool mayHaveFrame = type == QEvent::Move || type == QEvent::Resize ||
                               type == QEvent::Paint || type == QEvent::WindowActivate;
-    if (m_placement.pending && isVisible() && mayHaveFrame && !marginsOf(*this).isNull()) {
-        placeFrame();
+    // Placing ends once the window stands in place with its frame known; a window manager that
+    // keeps moving it elsewhere is given up on after a few tries.
+    constexpr int mostPlacings = 8;
+    if (m_placement.pending && isVisible() && mayHaveFrame && knownFrameMargins(*this) &&
+        (placeFrame() || ++m_placement.placings >= mostPlacings))
         m_placement = {};
-    }
     if ((type == QEvent::Move || type == QEvent::Resize) && isVisible() && !m_placement.pending)
-        m_knownOuter = frameGeometry();
+        m_knownOuter = outerRect();
     const bool result = QMainWindow::event(event);
     // Iconifying sends a spontaneous hide to a window that stays open (and modal, if it is): only
     // a hide of the program's own ends its showing.

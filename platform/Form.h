@@ -46,9 +46,11 @@ public:
     // while the window manager has not answered (or when there is none). Writing the state the
     // window already has does nothing.
     void setMaximized(bool maximized);
-    bool maximized() const { return windowState().testFlag(Qt::WindowMaximized); }
+    bool maximized() const { return m_maximized; }
     // The outer size: frame, title bar and menu bar included.
     QSize outerSize() const;
+    // The window with its frame, once the frame is known; without it until then.
+    QRect outerRect() const;
 
 signals:
     void hidden();
@@ -62,13 +64,16 @@ protected:
 
 private:
     void fixClientSize();
-    void placeFrame();
+    void fixClientSizeAt(const QSize& size);
+    // Puts the window where it belongs for the frame known now; true when it already stands there.
+    bool placeFrame();
     QPoint centredFramePosition(const QSize& outer) const;
 
     Position m_position = Position::Designed;
     BorderStyle m_borderStyle = BorderStyle::Single;
     bool m_shownBefore = false;
     bool m_closing = false;
+    bool m_maximized = false;
     QSize m_clientSize;
     QRect m_knownOuter;                           // the outer rectangle as last seen on screen
     std::optional<QPoint> m_normalClientPosition; // where the window stood before maximising
@@ -81,5 +86,6 @@ private:
         std::optional<QPoint> framePosition; // where the frame's top-left corner belongs
         bool centre = false;                 // or centred on the screen
         std::optional<QSize> outerSize;      // the outer size to keep
+        int placings = 0;                    // how often it was put in place with its frame known
     } m_placement;
 };
