@@ -18,6 +18,7 @@ namespace {
 struct AboutBoxState {
     bool visible = false;
     bool modal = false;
+    Qt::WindowFlags flags;
     TForm::BorderStyle border = TForm::BorderStyle::None;
     QString title;
     QPoint framePosition;
@@ -32,11 +33,9 @@ AboutBoxState openAndCloseAboutBox(QAction* item, std::optional<QPoint> moveTo =
         if (!QTest::qWaitForWindowExposed(&box))
             qWarning("the About box was not exposed");
         QTest::qWait(20); // let the frame be known and the window placed
-        seen = {box.isVisible(),
-                QApplication::activeModalWidget() == &box,
-                box.borderStyle(),
-                box.windowTitle(),
-                box.frameGeometry().topLeft(),
+        seen = {box.isVisible(),           QApplication::activeModalWidget() == &box,
+                box.windowFlags(),         box.borderStyle(),
+                box.windowTitle(),         box.frameGeometry().topLeft(),
                 box.frameGeometry().size()};
         if (moveTo)
             box.move(*moveTo);
@@ -89,6 +88,10 @@ private slots:
             const AboutBoxState open = openAndCloseAboutBox(about);
             QVERIFY(open.visible);
             QVERIFY(open.modal);
+            // A title bar with the caption and a close box only.
+            QVERIFY(open.flags.testFlag(Qt::WindowCloseButtonHint));
+            QVERIFY(!open.flags.testFlag(Qt::WindowMinimizeButtonHint));
+            QVERIFY(!open.flags.testFlag(Qt::WindowMaximizeButtonHint));
             QCOMPARE(open.border, TForm::BorderStyle::Dialog);
             QCOMPARE(open.title, QStringLiteral("Orvak - Glyphora..."));
             QCOMPARE(open.outerSize, QSize(397, 289));
@@ -109,6 +112,70 @@ private slots:
                  QPoint((screen.width() - 397) / 2, (screen.height() - 289) / 2));
         const AboutBoxState second = openAndCloseAboutBox(about);
         QCOMPARE(second.framePosition, QPoint(30, 40));
+    }
+
+    // Without a window manager nothing else would close the box.
+    void closesFromTheKeyboard_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+        QTest::newRow("Alt+F4") << int(Qt::Key_F4) << Qt::KeyboardModifiers(Qt::AltModifier);
+    }
+    void closesFromTheKeyboard() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        AppFixture app;
+        QVERIFY(app.showMainWindow());
+        bool keyPressed = false;
+        whenModalOpens<TFormLogo>([&](TFormLogo& box) {
+            keyPressed = true;
+            QTest::keyClick(&box, Qt::Key(key), modifiers);
+        });
+        Formprincipal->Apropos2Click();
+        QVERIFY(keyPressed);
+        QVERIFY(!FormLogo->isVisible());
+        QCOMPARE(FormLogo->borderStyle(), TForm::BorderStyle::None);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    // Iconified, by the window manager or with the main window, the box stays open and modal
+    // until it is closed; then the program takes input again.
+    void staysModalWhileIconified_data() {
+        QTest::addColumn<bool>("withMainWindow");
+        QTest::newRow("the About box") << false;
+        QTest::newRow("the main window") << true;
+    }
+    void staysModalWhileIconified() {
+        QFETCH(bool, withMainWindow);
+        AppFixture app;
+        QVERIFY(app.showMainWindow());
+        bool modalWhileIconified = false;
+        bool modalOnceRestored = false;
+        bool closedByTest = false;
+        whenModalOpens<TFormLogo>([&](TFormLogo& box) {
+            QVERIFY(QTest::qWaitForWindowExposed(&box));
+            TForm& iconified = withMainWindow ? static_cast<TForm&>(*Formprincipal) : box;
+            iconified.setWindowState(iconified.windowState() | Qt::WindowMinimized);
+            QTest::qWait(20);
+            modalWhileIconified = box.isMinimized() && QApplication::activeModalWidget() == &box;
+            iconified.setWindowState(iconified.windowState() & ~Qt::WindowMinimized);
+            QTest::qWait(20);
+            modalOnceRestored =
+                !box.isMinimized() && box.isVisible() && QApplication::activeModalWidget() == &box;
+            closedByTest = true;
+            box.close();
+        });
+        Formprincipal->Apropos2Click();
+        QVERIFY2(closedByTest, "the modal showing ended before the box was closed");
+        QVERIFY(modalWhileIconified);
+        QVERIFY(modalOnceRestored);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(!FormLogo->isVisible());
+        // Shown again later, it comes up neither iconified nor without its modality.
+        const AboutBoxState again = openAndCloseAboutBox(item(Formprincipal, "Apropos2"));
+        QVERIFY(again.visible);
+        QVERIFY(again.modal);
+        QVERIFY(!FormLogo->isMinimized());
     }
 
     void noShortcutWhileAboutBoxIsOpen() {

@@ -77,6 +77,11 @@ private slots:
         QVERIFY(!removeAll->icon().isNull());
         FormListe->ListBox1->Items()->Add(QStringLiteral("DejaVu Sans"));
         QCOMPARE(FormListe->ListBox1->Items()->rowHeight(0), 13);
+        // The rows are drawn in the window's font, which fits them.
+        const QFont rows = FormListe->ListBox1->listFont().toQFont();
+        QCOMPARE(rows.family(), FormListe->font().family());
+        QCOMPARE(rows.pointSize(), 8);
+        QCOMPARE(FormListe->font().pointSize(), 8);
     }
 
     void listerLesTypoShowsTheSameWindow() {

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
@@ -107,6 +108,18 @@ private slots:
         Formprincipal->ButtonvisualiserClick();
         QCOMPARE(list.Items()->rowHeight(1),
                  QFontMetrics(makeFont(list.Items()->Strings(1), 10, {})).height() + 10 + 2);
+    }
+
+    // Emptied and filled again, the list shows its first row at the top.
+    void visualiserShowsTheFirstRowAtTheTop() {
+        AppFixture app;
+        QVERIFY(app.showMainWindow());
+        TListBox& list = *Formprincipal->ListBox1;
+        list.scrollToBottom();
+        QVERIFY(list.verticalScrollBar()->value() > 0);
+        Formprincipal->ButtonvisualiserClick();
+        QCOMPARE(list.verticalScrollBar()->value(), 0);
+        QCOMPARE(list.indexAt(QPoint(5, 5)).row(), 0);
     }
 
     void paintsSampleOverBackground() {

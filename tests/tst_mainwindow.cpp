@@ -203,10 +203,42 @@ private slots:
         QCOMPARE(list->geometry(), QRect(23, 16, available.width() - 46, available.height() - 128));
         QVERIFY(control("Panel1")->isVisible());
 
+        // Maximised by the program itself: over the work area, and the size stays fixed.
+        QCOMPARE(Formprincipal->frameGeometry(), Formprincipal->screen()->availableGeometry());
+        QCOMPARE(Formprincipal->minimumSize(), Formprincipal->maximumSize());
+
         QTest::mouseClick(Formprincipal->SpeedButton1, Qt::LeftButton);
         QVERIFY(!Formprincipal->maximized());
         QCOMPARE(list->geometry(), QRect(23, 209, 581, 251));
         QCOMPARE(Formprincipal->centralWidget()->size(), QSize(625, 548));
+        QCOMPARE(Formprincipal->minimumSize(), Formprincipal->maximumSize());
+    }
+
+    // A window restored while "Plein Ecran" is down keeps the list at its full-screen size: the
+    // bottom panels and the status bar, laid above the list, hide what of it they cover.
+    void bottomPanelsCoverTheList() {
+        AppFixture app;
+        QVERIFY(app.showMainWindow());
+        Formprincipal->PanelCoulFond->setColor(Qt::black);
+        QTest::mouseClick(Formprincipal->SpeedButton1, Qt::LeftButton);
+        Formprincipal->setMaximized(false);
+        QWidget* panel1 = control("Panel1");
+        QWidget* statusBar = control("StatusBar1");
+        QVERIFY(
+            Formprincipal->ListBox1->geometry().bottom() >
+            statusBar->mapTo(Formprincipal->centralWidget(), statusBar->rect().bottomLeft()).y());
+        const QImage window = Formprincipal->centralWidget()->grab().toImage();
+        const QColor panelColour = panel1->palette().color(QPalette::Window);
+        // Where no button or text is drawn: above the buttons, and left of the status text.
+        const QRect above =
+            QRect(panel1->mapTo(Formprincipal->centralWidget(), QPoint(23, 0)), QSize(581, 6));
+        const QRect status =
+            QRect(statusBar->mapTo(Formprincipal->centralWidget(), QPoint(0, 0)), QSize(12, 17));
+        for (const QRect& part : {above, status})
+            for (int y = part.top(); y <= part.bottom(); ++y)
+                for (int x = part.left(); x <= part.right(); ++x)
+                    QVERIFY2(window.pixelColor(x, y) == panelColour,
+                             qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
     }
 
     void fichierMenuReappliesMode() {

@@ -1,4 +1,5 @@
 #include "Screen.h"
+#include "WindowSystem.h"
 
 #include <QLocale>
 #include <QTest>
@@ -41,6 +42,34 @@ private slots:
     void buildInstalledFontList() {
         QFETCH(QStringList, enumerated);
         QTEST(::buildInstalledFontList(enumerated), "expected");
+    }
+
+    // On a Wayland desktop the program runs through XWayland, unless the user chose otherwise.
+    void runsThroughX11_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<bool>("x11");
+        const QStringList wayland{"WAYLAND_DISPLAY=wayland-0", "DISPLAY=:0"};
+        QTest::newRow("Wayland desktop with XWayland") << QStringList{} << wayland << true;
+        QTest::newRow("told by the session type")
+            << QStringList{} << QStringList{"XDG_SESSION_TYPE=wayland", "DISPLAY=:0"} << true;
+        QTest::newRow("X11 desktop") << QStringList{} << QStringList{"DISPLAY=:0"} << false;
+        QTest::newRow("Wayland without XWayland")
+            << QStringList{} << QStringList{"WAYLAND_DISPLAY=wayland-0"} << false;
+        QTest::newRow("platform chosen in the environment")
+            << QStringList{} << (wayland + QStringList{"QT_QPA_PLATFORM=wayland"}) << false;
+        QTest::newRow("platform chosen on the command line")
+            << QStringList{"-platform", "wayland"} << wayland << false;
+        QTest::newRow("with two dashes")
+            << QStringList{"--platform", "wayland"} << wayland << false;
+    }
+    void runsThroughX11() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QProcessEnvironment variables;
+        for (const QString& variable : environment)
+            variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+        QTEST(shouldRunThroughX11(arguments, variables), "x11");
     }
 
     void installedFontsOfKnownSet() {

@@ -6,6 +6,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -144,6 +145,21 @@ private slots:
         edit->end(false);
         typeText(edit, typedAfter);
         QTEST(edit->text(), "expected");
+    }
+
+    // Qt's own dialogs and menus speak French, as the program does.
+    void qtTextsAreFrench() {
+        AppFixture app;
+        QCOMPARE(QColorDialog().windowTitle(), QStringLiteral("Sélectionner une couleur"));
+        QCOMPARE(QFileDialog().windowTitle(), QStringLiteral("Ouvrir"));
+        const std::unique_ptr<QMenu> menu(Formprincipal->Edittext->createStandardContextMenu());
+        QStringList items;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                items << action->text();
+        QCOMPARE(items, QStringList({"&Annuler\tCtrl+Z", "&Rétablir\tCtrl+Y", "Co&uper\tCtrl+X",
+                                     "Cop&ier\tCtrl+C", "Co&ller\tCtrl+V", "Supprimer",
+                                     "Tout sélectionner\tCtrl+A"}));
     }
 
     void colourDialogsKeepTheirOwnColour() {

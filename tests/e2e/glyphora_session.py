@@ -390,6 +390,9 @@ class _XEvent(ctypes.Union):
 
 _CLIENT_MESSAGE = 33
 _CURRENT_TIME = 0
+_SUBSTRUCTURE_NOTIFY = 1 << 19
+_SUBSTRUCTURE_REDIRECT = 1 << 20
+_NET_WM_STATE_ADD = 1
 
 
 def _xlib():
@@ -400,14 +403,17 @@ def _xlib():
     lib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     lib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
                                ctypes.POINTER(_XEvent)]
+    lib.XDefaultRootWindow.restype = ctypes.c_ulong
+    lib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
     lib.XFlush.argtypes = [ctypes.c_void_p]
     lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
     return lib
 
 
-def send_delete_window(display, window):
-    """Sends the client window the WM_DELETE_WINDOW message, as a close box does."""
+def _send_client_message(display, window, message_type, data, to_root=False):
+    """Sends a client message about the window: to the window itself, or to the root window as a
+    request to the window manager. data holds atom names (str) or numbers."""
     lib = _xlib()
     connection = lib.XOpenDisplay(display.encode())
     if not connection:
@@ -418,15 +424,34 @@ def send_delete_window(display, window):
         event.xclient.send_event = 1
         event.xclient.display = connection
         event.xclient.window = window
-        event.xclient.message_type = lib.XInternAtom(connection, b"WM_PROTOCOLS", 0)
+        event.xclient.message_type = lib.XInternAtom(connection, message_type.encode(), 0)
         event.xclient.format = 32
-        event.xclient.data[0] = lib.XInternAtom(connection, b"WM_DELETE_WINDOW", 0)
-        event.xclient.data[1] = _CURRENT_TIME
-        if not lib.XSendEvent(connection, window, 0, 0, ctypes.byref(event)):
+        for index, value in enumerate(data):
+            event.xclient.data[index] = (lib.XInternAtom(connection, value.encode(), 0)
+                                         if isinstance(value, str) else value)
+        if to_root:
+            target = lib.XDefaultRootWindow(connection)
+            mask = _SUBSTRUCTURE_REDIRECT | _SUBSTRUCTURE_NOTIFY
+        else:
+            target, mask = window, 0
+        if not lib.XSendEvent(connection, target, 0, mask, ctypes.byref(event)):
             raise RuntimeError("XSendEvent failed")
         lib.XSync(connection, 0)
     finally:
         lib.XCloseDisplay(connection)
+
+
+def send_delete_window(display, window):
+    """Sends the client window the WM_DELETE_WINDOW message, as a close box does."""
+    _send_client_message(display, window, "WM_PROTOCOLS", ["WM_DELETE_WINDOW", _CURRENT_TIME])
+
+
+def request_maximise(display, window):
+    """Asks the window manager to maximise the window, as a key binding or a title-bar
+    double-click does (_NET_WM_STATE, source: a user's tool)."""
+    _send_client_message(display, window, "_NET_WM_STATE",
+                         [_NET_WM_STATE_ADD, "_NET_WM_STATE_MAXIMIZED_VERT",
+                          "_NET_WM_STATE_MAXIMIZED_HORZ", 2], to_root=True)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -458,8 +483,13 @@ for _signal in (signal.SIGTERM, signal.SIGHUP):
 class GlyphoraSession:
     """A private desktop: X display, window manager, accessibility bus. Use it with `with`."""
 
-    def __init__(self, screen="1280x1024x24", binary=None):
+    def __init__(self, screen="1280x1024x24", binary=None, window_manager=True,
+                 title_font_size=None):
+        """window_manager: whether openbox runs; title_font_size: a larger title-bar font than
+        openbox's own, for frames as tall as other desktops draw them."""
         self.screen = screen
+        self.with_window_manager = window_manager
+        self.title_font_size = title_font_size
         self.binary = binary or os.environ.get("GLYPHORA_BINARY")
         self.display = None
         self.home = None
@@ -516,16 +546,26 @@ class GlyphoraSession:
             if write_end is not None:
                 os.close(write_end)
         self.base_env = self._base_environment(bus.address)
-        self._start_window_manager()
+        if self.with_window_manager:
+            self._start_window_manager()
 
     def _start_window_manager(self, attempts=3):
         """Starts openbox, again if it ends before it has taken the display (seen now and then
         on a loaded machine), and waits until it manages the screen."""
         log_path = os.path.join(self.home, "openbox.log")
+        command = ["openbox", "--sm-disable"]
+        if self.title_font_size:
+            configuration = os.path.join(self.home, "openbox-rc.xml")
+            with open(configuration, "w") as rc:
+                fonts = "".join(f'<font place="{place}"><size>{self.title_font_size}</size></font>'
+                                for place in ("ActiveWindow", "InactiveWindow"))
+                rc.write('<?xml version="1.0"?>\n<openbox_config '
+                         f'xmlns="http://openbox.org/3.4/rc"><theme>{fonts}</theme>'
+                         '</openbox_config>\n')
+            command += ["--config-file", configuration]
         for _ in range(attempts):
             with open(log_path, "ab") as log:
-                openbox = _spawn(["openbox", "--sm-disable"], self.base_env,
-                                 stdout=log, stderr=log)
+                openbox = _spawn(command, self.base_env, stdout=log, stderr=log)
             self._processes.append(openbox)
 
             def ready_or_ended():
@@ -661,6 +701,43 @@ class GlyphoraSession:
     def close_window(self, window):
         """Asks the window to close, as its close box does (WM_DELETE_WINDOW)."""
         send_delete_window(self.display, window)
+
+    def request_maximise(self, window):
+        request_maximise(self.display, window)
+
+    def iconify(self, window):
+        """Iconifies the window as the window manager's minimise box does."""
+        self.xdotool("windowminimize", window)
+
+    def restore(self, window):
+        """Brings an iconified window back, as its task-bar button does."""
+        self.xdotool("windowactivate", window, check=False)
+
+    def _property(self, window, name):
+        return subprocess.run(["xprop", "-id", str(window), name], env=self.base_env,
+                              capture_output=True, text=True, timeout=10).stdout
+
+    def wm_state(self, window):
+        """"Normal", "Iconic" or "Withdrawn", as the window manager's WM_STATE tells, or None."""
+        found = re.search(r"window state:\s*(\w+)", self._property(window, "WM_STATE"))
+        return found.group(1) if found else None
+
+    def atoms(self, window, name):
+        """The atom names an atom-list property of the window holds, such as _NET_WM_STATE."""
+        output = self._property(window, name)
+        if "=" not in output:
+            return set()
+        return {atom.strip() for atom in output.partition("=")[2].split(",") if atom.strip()}
+
+    def size_limits(self, window):
+        """((min width, min height), (max width, max height)) of the window's size hints, each
+        None when not given."""
+        hints = self._property(window, "WM_NORMAL_HINTS")
+
+        def limit(kind):
+            found = re.search(rf"program specified {kind} size: (\d+) by (\d+)", hints)
+            return (int(found.group(1)), int(found.group(2))) if found else None
+        return limit("minimum"), limit("maximum")
 
     def key(self, *keys):
         """Presses keys on whatever has the keyboard focus, e.g. key("Return"), key("ctrl+q")."""
@@ -859,12 +936,13 @@ def scratch_workdir(test, with_icon=False):
     return workdir
 
 
-def start_module_session(required=("GLYPHORA_BINARY", "GLYPHORA_ICON", "FONTCONFIG_FILE")):
+def start_module_session(required=("GLYPHORA_BINARY", "GLYPHORA_ICON", "FONTCONFIG_FILE"),
+                         window_manager=True):
     """A session for a whole test module, closed when the module's tests are done; fails at once
     when one of the environment variables the tests need is missing."""
     for variable in required:
         if not os.environ.get(variable):
             raise RuntimeError(f"{variable} is not set")
-    session = GlyphoraSession().start()
+    session = GlyphoraSession(window_manager=window_manager).start()
     unittest.addModuleCleanup(session.close)
     return session

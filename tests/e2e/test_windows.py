@@ -18,6 +18,7 @@ from glyphora_session import (
     children,
     extents,
     find,
+    find_all,
     has_state,
     name_of,
     row_names,
@@ -33,9 +34,15 @@ TITLE_PATTERN = re.escape("Drevik's Program")
 CLIENT_SIZE = (625, 548)
 COLLECTION_CLIENT_SIZE = (274, 244)
 NORMAL_LIST_PLACE = (23, 209, 581, 251)
+FONT_LABEL_PLACE = (140, 469)
 SIZE = 30  # the size the slider starts at
 SAMPLE_TEXT = "Portez ce vieux whisky"
+WIDE_SAMPLE = "MWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMW"
 SHOTS_DIR = os.environ.get("GLYPHORA_SHOTS_DIR", "/tmp/glyphora-shots")
+# Qt's own dialogs speak French, as the rest of the program does.
+FILE_DIALOG_TITLE = "Ouvrir"
+FILE_NAME_FIELD = "Nom de fichier :"
+COLOUR_DIALOG_TITLE = "Sélectionner une couleur"
 
 session = None
 
@@ -67,15 +74,7 @@ def viewable(window):
 
 def net_wm_state(window):
     """The atoms of the window's _NET_WM_STATE."""
-    output = subprocess.run(["xprop", "-id", str(window), "_NET_WM_STATE"], env=session.base_env,
-                            capture_output=True, text=True, timeout=10).stdout
-    if "=" not in output:
-        return set()
-    return {atom.strip() for atom in output.partition("=")[2].split(",") if atom.strip()}
-
-
-def maximised(window):
-    return {"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"} <= net_wm_state(window)
+    return session.atoms(window, "_NET_WM_STATE")
 
 
 def outer_rect(window):
@@ -175,6 +174,36 @@ def covered(point, rects):
     return any(x <= px < x + width and y <= py < y + height for x, y, width, height in rects)
 
 
+def enter_full_screen_with_a_sample(program, main):
+    """Types a wide sample, draws the rows with it and presses "Plein Ecran"."""
+    text_box = program.wait_find("text", "Texte", within=main)
+    click_center(text_box)
+    session.type_text(WIDE_SAMPLE)
+    wait_for(lambda: text_of(text_box) == WIDE_SAMPLE, message="the sample text")
+    session.key("Return")
+    button = program.wait_find(None, "Plein Ecran", within=main)
+    click_center(button)
+    wait_for(lambda: has_state(button, "checked"), message="Plein Ecran pressed")
+    fonts = program.wait_find("list", "Fonts", within=main)
+    wait_for(lambda: extents(fonts)[3] > 600, message="the list enlarged")
+
+
+def list_showing_through_the_panels(program, main):
+    """The parts of the bottom panel that are not all in the panel's colour, which can only be
+    the list's rows behind it: the band above the buttons, and the gaps between them."""
+    buttons = [extents(program.find(None, name, within=main))
+               for name in ("Plein Ecran", "Visualiser", "Utilisez Selct.", "Quitter")]
+    fonts = extents(program.find("list", "Fonts", within=main))
+    top = min(y for _, y, _, _ in buttons)
+    # Left of the list (which starts 23 pixels into the window) the panel is never covered.
+    panel_colour = screen_pixels((fonts[0] - 18, top - 3, 1, 1))[0][0]
+    parts = [(fonts[0], top - 6, fonts[2], 5)]
+    parts += [(left[0] + left[2] + 2, top, right[0] - left[0] - left[2] - 4, left[3])
+              for left, right in zip(buttons, buttons[1:])]
+    return [part for part in parts
+            if any(pixel != panel_colour for line in screen_pixels(part) for pixel in line)]
+
+
 # ---------------------------------------------------------------------------------------------
 
 
@@ -219,6 +248,14 @@ class ProgramTestCase(unittest.TestCase):
                 return extents(child)
         self.fail("the main window has no client panel")
 
+    def font_label_text(self):
+        """The family name shown beside "Nom de la typo :" (a label's text is its name)."""
+        client_x, client_y, _, _ = self.client_area()
+        for node in find_all(self.main, "label"):
+            if extents(node)[:2] == (client_x + FONT_LABEL_PLACE[0], client_y + FONT_LABEL_PLACE[1]):
+                return name_of(node)
+        self.fail("no label at the family name's place")
+
     def row(self, family):
         for node in rows(self.fonts):
             if name_of(node) == family:
@@ -246,6 +283,34 @@ class ProgramTestCase(unittest.TestCase):
             move_pointer(start[0] + (end[0] - start[0]) * step // steps,
                          start[1] + (end[1] - start[1]) * step // steps)
         session.xdotool("mouseup", 1)
+
+    # -- full screen
+
+    def list_place(self):
+        """The list's (x, y, width, height) in the client area."""
+        client_x, client_y, _, _ = self.client_area()
+        x, y, width, height = extents(self.fonts)
+        return x - client_x, y - client_y, width, height
+
+    def press_full_screen(self):
+        button = self.control("Plein Ecran")
+        click_center(button)
+        return button
+
+    def enter_full_screen(self):
+        button = self.press_full_screen()
+        wait_for(lambda: has_state(button, "checked"), message="Plein Ecran pressed")
+        wait_equal(lambda: outer_rect(self.main_x), (0, 0, *session.screen_size()),
+                   "the window over the whole screen")
+        return button
+
+    def assert_not_resizable(self):
+        """The window manager offers neither resizing nor maximising, and the size is fixed."""
+        actions = session.atoms(self.main_x, "_NET_WM_ALLOWED_ACTIONS")
+        self.assertFalse(actions & {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
+                                    "_NET_WM_ACTION_MAXIMIZE_VERT"}, actions)
+        size = session.geometry(self.main_x)[2:]
+        self.assertEqual(session.size_limits(self.main_x), (size, size))
 
     # -- the collection window
 
@@ -300,14 +365,14 @@ class KeyboardTest(ProgramTestCase):
     def load_picture(self, path):
         """Loads the picture through "Image de Fond" and its file dialog."""
         click_center(self.control("Image de Fond"))
-        dialog = self.program.wait_window("Open", role="dialog")
+        dialog = self.program.wait_window(FILE_DIALOG_TITLE, role="dialog")
         self.assertIsNotNone(self.program.find("combo box", "Bitmaps (*.bmp)", within=dialog))
-        self.wait_focus("text", "File name:")
+        self.wait_focus("text", FILE_NAME_FIELD)
         session.type_text(path)
-        name_field = self.program.find("text", "File name:", within=dialog)
+        name_field = self.program.find("text", FILE_NAME_FIELD, within=dialog)
         wait_for(lambda: text_of(name_field) == path, message="the path in the name field")
         session.key("Return")
-        wait_for(lambda: self.program.window("Open", role="dialog") is None,
+        wait_for(lambda: self.program.window(FILE_DIALOG_TITLE, role="dialog") is None,
                  message="the file dialog to close")
         wait_for(lambda: has_state(self.main, "active"), message="the main window to be active")
 
@@ -370,46 +435,27 @@ class KeyboardTest(ProgramTestCase):
 
 class FullScreenTest(ProgramTestCase):
 
-    def list_place(self):
-        """The list's (x, y, width, height) in the client area."""
-        client_x, client_y, _, _ = self.client_area()
-        x, y, width, height = extents(self.fonts)
-        return x - client_x, y - client_y, width, height
-
-    def press_full_screen(self):
-        button = self.control("Plein Ecran")
-        click_center(button)
-        return button
-
-    def maximise(self):
-        button = self.press_full_screen()
-        wait_for(lambda: maximised(self.main_x), message="_NET_WM_STATE maximised")
-        wait_for(lambda: has_state(button, "checked"), message="Plein Ecran pressed")
-        return button
-
-    def test_maximises_and_enlarges_the_list_then_restores(self):
-        button = self.maximise()
+    def test_fills_the_screen_and_enlarges_the_list_then_restores(self):
+        button = self.enter_full_screen()
+        self.assert_not_resizable()
         _, _, outer_width, outer_height = outer_rect(self.main_x)
-        self.assertEqual((outer_width, outer_height), session.screen_size())
         expected = (23, 16, outer_width - 46, outer_height - 128)
         wait_equal(self.list_place, expected, "the list's place in the client area")
 
         click_center(button)
-        wait_for(lambda: not maximised(self.main_x), message="_NET_WM_STATE not maximised")
         wait_for(lambda: not has_state(button, "checked"), message="Plein Ecran released")
         wait_equal(lambda: self.client_area()[2:], CLIENT_SIZE, "the client area's size")
         wait_equal(self.list_place, NORMAL_LIST_PLACE, "the list's place in the client area")
         menu_height = extents(find(self.main, "menu bar"))[3]
         self.assertEqual(session.geometry(self.main_x)[2:],
                          (CLIENT_SIZE[0], CLIENT_SIZE[1] + menu_height))
+        self.assert_not_resizable()
 
     def test_restoring_puts_the_window_back_where_it_was(self):
         before = session.geometry(self.main_x)
-        button = self.maximise()
+        button = self.enter_full_screen()
         click_center(button)
-        wait_for(lambda: not maximised(self.main_x), message="_NET_WM_STATE not maximised")
-        wait_equal(lambda: session.geometry(self.main_x)[2:], before[2:], "the window's size")
-        self.assertEqual(session.geometry(self.main_x), before)
+        wait_equal(lambda: session.geometry(self.main_x), before, "the window's place and size")
 
 
 class CollectionTest(ProgramTestCase):

@@ -1,0 +1,378 @@
+"""What a user does to the windows through a window manager (openbox): iconify and restore them
+while the About box is modal, close them through the window manager, double-click every button,
+drag a border, ask for a maximised window; and the details of the lists seen that way.
+
+Needs GLYPHORA_BINARY, GLYPHORA_ICON, FONTCONFIG_FILE (tests/fonts/fonts.conf) and
+GLYPHORA_FOUNDRY_FONTS (the tests' fonts plus a family that three foundries provide). Run from
+this folder:
+    /usr/bin/python3 -m unittest -v test_window_manager
+"""
+
+import os
+import re
+import subprocess
+import unittest
+
+import test_windows
+from glyphora_session import (
+    GlyphoraSession,
+    extents,
+    has_state,
+    name_of,
+    row_names,
+    rows,
+    scratch_workdir,
+    start_module_session,
+    wait_for,
+)
+from test_windows import (
+    COLOUR_DIALOG_TITLE,
+    FILE_DIALOG_TITLE,
+    NORMAL_LIST_PLACE,
+    TITLE_PATTERN,
+    ProgramTestCase,
+    click,
+    enter_full_screen_with_a_sample,
+    list_showing_through_the_panels,
+    click_center,
+    inside,
+    net_wm_state,
+    outer_rect,
+    screen_pixels,
+    viewable,
+    wait_equal,
+)
+
+ABOUT_TITLE_PATTERN = "^Orvak - Glyphora"
+# Bits of _MOTIF_WM_HINTS: the functions and decorations a window asks its frame for.
+MOTIF_MINIMISE = {"functions": 0x8, "decorations": 0x20}
+MOTIF_MAXIMISE = {"functions": 0x10, "decorations": 0x40}
+
+session = None
+
+
+def setUpModule():
+    global session
+    session = start_module_session()
+    test_windows.session = session
+
+
+def motif_hints(window):
+    """{"functions": ..., "decorations": ...} as the window asks for them."""
+    output = subprocess.run(["xprop", "-id", str(window), "_MOTIF_WM_HINTS"],
+                            env=session.base_env, capture_output=True, text=True,
+                            timeout=10).stdout
+    numbers = [int(value, 16) for value in re.findall(r"0x[0-9a-f]+", output)]
+    if len(numbers) < 3:
+        raise ValueError(f"window {window} has no Motif hints: {output!r}")
+    return {"functions": numbers[1], "decorations": numbers[2]}
+
+
+def ink_height(rect):
+    """The height of the dark pixels' bounding box inside rect (0 when there are none)."""
+    lines = [row for row, line in enumerate(screen_pixels(rect))
+             if any(max(pixel) < 100 for pixel in line)]
+    return lines[-1] - lines[0] + 1 if lines else 0
+
+
+class WindowManagerTestCase(ProgramTestCase):
+
+    def menu_command(self, menu, item, window=None):
+        """Chooses menu > item with the mouse in the main window (or another window)."""
+        window = window or self.main
+        click_center(self.program.wait_find("menu item", menu, within=window))
+        entry = self.program.wait_find("menu item", item, within=window)
+        wait_for(lambda: extents(entry)[2] > 0, message=f"the menu item {item!r} on screen")
+        click_center(entry)
+
+    def open_about(self, window=None):
+        self.menu_command("Aide", "A propos...", window)
+        about = self.program.wait_x_window(ABOUT_TITLE_PATTERN)
+        wait_for(lambda: "_NET_WM_STATE_MODAL" in net_wm_state(about),
+                 message="the About box shown modally")
+        session.wait_settled(about)
+        return about
+
+    def wait_about_closed(self, about):
+        wait_for(lambda: not self.program.x_windows(ABOUT_TITLE_PATTERN),
+                 message="the About box to close")
+
+    def assert_blocked_then_quit(self, about):
+        """Quitter does nothing while the About box is open; once it is closed, Ctrl+Q ends the
+        program with code 0."""
+        click_center(self.control("Quitter"))
+        session.close_window(about)
+        self.wait_about_closed(about)
+        self.assertTrue(self.program.running(), "Quitter worked behind the modal About box")
+        wait_for(lambda: session.active_window() in self.program.x_windows(TITLE_PATTERN),
+                 message="the window active before the About box active again")
+        session.key("ctrl+q")
+        self.assertEqual(self.program.wait_exit(), 0)
+
+
+class AboutBoxTest(WindowManagerTestCase):
+
+    def test_asks_for_no_minimise_or_maximise_box(self):
+        hints = motif_hints(self.open_about())
+        for kind in ("functions", "decorations"):
+            self.assertFalse(hints[kind] & (MOTIF_MINIMISE[kind] | MOTIF_MAXIMISE[kind]), hints)
+
+    def test_iconified_and_restored_it_stays_modal_until_closed(self):
+        # The window manager may iconify the box itself (a key binding; openbox offers it for
+        # every dialog), or with the main window, which takes every window of the program along.
+        for which in ("About box", "main window"):
+            with self.subTest(iconified=which):
+                if which != "About box":
+                    self.program.kill()
+                    self.start_program()
+                about = self.open_about()
+                iconified = about if which == "About box" else self.main_x
+                session.iconify(iconified)
+                wait_for(lambda: session.wm_state(iconified) == "Iconic",
+                         message=f"the {which} iconified")
+                wait_for(lambda: not viewable(about), message="the About box off the screen")
+                session.restore(iconified)
+                wait_for(lambda: viewable(about) and viewable(self.main_x),
+                         message="both windows back on the screen")
+                self.assertIn("_NET_WM_STATE_MODAL", net_wm_state(about))
+                self.assert_blocked_then_quit(about)
+
+    def test_closing_the_other_windows_while_it_is_open_does_nothing(self):
+        self.open_collection()
+        about = self.open_about(self.collection)
+        for window in (self.main_x, self.collection_x):
+            session.close_window(window)
+        wait_for(lambda: self.program.running() and viewable(self.main_x)
+                 and viewable(self.collection_x) and viewable(about),
+                 message="every window still open")
+        self.assert_blocked_then_quit(about)
+
+
+class DoubleClickTest(WindowManagerTestCase):
+    """A quick double-click on a button is two clicks on that button, whatever the first one
+    moved or brought under the pointer."""
+
+    def double_click_button(self, name, within=None):
+        button = self.control(name, within)
+        x, y, width, height = extents(button)
+        click(x + width // 2, y + height // 2, repeat=2)
+        return button
+
+    def assert_nothing_collected(self):
+        """No row was clicked or double-clicked on the way."""
+        self.assertEqual(self.font_label_text(), "")
+        self.open_collection()
+        self.assertEqual(self.collection_rows(), [])
+
+    def test_plein_ecran_enters_full_screen_and_leaves_it(self):
+        button = self.double_click_button("Plein Ecran")
+        wait_for(lambda: not has_state(button, "checked"), message="Plein Ecran up again")
+        wait_equal(self.list_place, NORMAL_LIST_PLACE, "the list's place")
+        wait_equal(lambda: session.geometry(self.main_x)[2:], (625, 548 + 20),
+                   "the window's normal size")
+        self.assert_nothing_collected()
+
+    def test_utilisez_selct_is_up_again(self):
+        button = self.double_click_button("Utilisez Selct.")
+        # The two clicks are handled in order: once a third one is in, both are.
+        click_center(button)
+        wait_for(lambda: has_state(button, "checked"), message="three clicks: down")
+
+    def test_visualiser_fills_the_list_twice(self):
+        families = row_names(self.fonts)
+        self.double_click_button("Visualiser")
+        wait_equal(lambda: row_names(self.fonts), families, "the rows")
+        self.assertTrue(self.program.running())
+
+    def test_image_de_fond_opens_one_file_dialog(self):
+        self.double_click_button("Image de Fond")
+        dialog = self.program.wait_window(FILE_DIALOG_TITLE, role="dialog")
+        session.key("Escape")
+        wait_for(lambda: self.program.window(FILE_DIALOG_TITLE, role="dialog") is None,
+                 message="the file dialog to close")
+        wait_for(lambda: has_state(self.main, "active"), message="the main window active")
+        self.assertIsNone(self.program.window(FILE_DIALOG_TITLE, role="dialog"), dialog)
+
+    def test_quitter_ends_with_code_0(self):
+        self.double_click_button("Quitter")
+        self.assertEqual(self.program.wait_exit(), 0)
+
+    def test_collection_window_buttons(self):
+        self.open_collection()
+        for family in ("Default", "DejaVu Sans", "DejaVu Serif"):
+            self.double_click_row(family)
+        self.wait_collection(["Default", "DejaVu Sans", "DejaVu Serif"])
+        row = rows(self.collection_list)[0]
+        click_center(row)
+        wait_for(lambda: has_state(row, "selected"), message="the first row selected")
+        # The first click deletes the selected row; the second finds none selected.
+        self.double_click_button("Supprimer", self.collection)
+        self.wait_collection(["DejaVu Sans", "DejaVu Serif"])
+        self.double_click_button("Tout supprimer", self.collection)
+        self.wait_collection([])
+
+        toggle = self.double_click_button("Cacher Glyphora", self.collection)
+        wait_for(lambda: name_of(toggle) == "Cacher Glyphora" and viewable(self.main_x),
+                 message="the main window hidden and shown again")
+
+        # "Fermer" hides the collection window; the second click must not reach the main list,
+        # which now lies under the pointer.
+        label_before = self.font_label_text()
+        self.double_click_button("Fermer", self.collection)
+        wait_for(lambda: not viewable(self.collection_x), message="the collection window hidden")
+        wait_for(lambda: session.active_window() == self.main_x,
+                 message="the main window active")
+        self.assertEqual(self.font_label_text(), label_before)
+        self.open_collection()
+        self.assertEqual(self.collection_rows(), [])
+
+
+class FixedSizeTest(WindowManagerTestCase):
+    """No state of either window lets the user change its size."""
+
+    def drag_corner(self, window):
+        """Drags the bottom-right corner of the window's frame in and out, then does the same
+        with openbox's Alt + right-button drag, which resizes from anywhere in a window."""
+        x, y, width, height = outer_rect(window)
+        corner = (x + width - 1, y + height - 1)
+        screen_width, screen_height = session.screen_size()
+        for end in ((corner[0] - 60, corner[1] - 60), (corner[0] + 40, corner[1] + 40)):
+            self.drag(corner, (min(end[0], screen_width - 1), min(end[1], screen_height - 1)))
+        inside_point = (x + width - 20, y + height - 20)
+        session.move_pointer(*inside_point)
+        session.xdotool("keydown", "alt", "mousedown", 3)
+        session.move_pointer(inside_point[0] - 80, inside_point[1] - 80)
+        session.xdotool("mouseup", 3, "keyup", "alt")
+
+    def assert_size_kept(self, window, action):
+        before = session.geometry(window)
+        action()
+        # A request the window manager refuses changes nothing; one it grants shows at once.
+        session.wait_settled(window)
+        self.assertEqual(session.geometry(window)[2:], before[2:])
+        self.assertFalse({"_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"}
+                         & net_wm_state(window))
+
+    def test_dragging_a_border_or_asking_for_maximised(self):
+        self.open_collection()
+        for state in ("normal", "full screen"):
+            if state == "full screen":
+                self.enter_full_screen()
+            for window in (self.main_x, self.collection_x):
+                with self.subTest(state=state, window=window):
+                    self.assert_size_kept(window, lambda: self.drag_corner(window))
+                    self.assert_size_kept(window, lambda: session.request_maximise(window))
+
+
+class ListDetailsTest(WindowManagerTestCase):
+
+    def test_collection_rows_are_drawn_in_the_window_font(self):
+        self.open_collection()
+        self.double_click_row("Default")
+        self.wait_collection(["Default"])
+        x, y, width, height = extents(rows(self.collection_list)[0])
+        row_ink = ink_height((x + 2, y, width - 4, height))
+        fx, fy, fwidth, fheight = extents(self.collection_button("Fermer"))
+        # "Default" and "Fermer" rise to the same height in one font and have no descender.
+        button_ink = ink_height((fx + 4, fy + 4, fwidth - 8, fheight - 8))
+        self.assertGreater(row_ink, 0)
+        self.assertEqual(row_ink, button_ink)
+
+    def test_visualiser_shows_the_first_row_at_the_top(self):
+        families = row_names(self.fonts)
+        click(*self.row_point(families[0]))
+        session.key("End")
+        wait_for(lambda: not inside(extents(self.row(families[0])), extents(self.fonts)),
+                 message="the list scrolled away from its first row")
+        click_center(self.control("Visualiser"))
+        wait_for(lambda: inside(extents(self.row(families[0])), extents(self.fonts)),
+                 message="the first row back in view")
+        self.assertEqual(extents(self.row(families[0]))[1], extents(self.fonts)[1] + 1)
+
+    def test_the_colour_dialog_speaks_french(self):
+        x, y, width, height = extents(self.control("Couleur de texte"))
+        click(x + width // 2, y + height // 2, repeat=2)
+        dialog = self.program.wait_window(COLOUR_DIALOG_TITLE, role="dialog")
+        for name in ("Couleurs de base", "Annuler"):
+            self.assertIsNotNone(self.program.find(None, name, within=dialog), name)
+        session.key("Escape")
+        wait_for(lambda: self.program.window(COLOUR_DIALOG_TITLE, role="dialog") is None,
+                 message="the colour dialog to close")
+
+
+class FoundriesTest(WindowManagerTestCase):
+    """Nimbus Sans, which three foundries provide, is one row named by its plain name."""
+
+    def start_program(self):
+        os.environ["FONTCONFIG_FILE"], self.tests_fonts = (os.environ["GLYPHORA_FOUNDRY_FONTS"],
+                                                           os.environ["FONTCONFIG_FILE"])
+        try:
+            session.base_env["FONTCONFIG_FILE"] = os.environ["FONTCONFIG_FILE"]
+            super().start_program()
+        finally:
+            os.environ["FONTCONFIG_FILE"] = self.tests_fonts
+            session.base_env["FONTCONFIG_FILE"] = self.tests_fonts
+
+    def test_listed_once_selected_and_collected_by_its_plain_name(self):
+        families = row_names(self.fonts)
+        self.assertEqual(families.count("Nimbus Sans"), 1, families)
+        self.assertFalse([family for family in families if "[" in family], families)
+        # The last row: selected from the keyboard, it is scrolled into view.
+        self.assertEqual(families[-1], "Nimbus Sans")
+        click(*self.row_point(families[0]))
+        session.key("End")
+        wait_for(lambda: self.font_label_text() == "Nimbus Sans",
+                 message="Nimbus Sans below the list")
+        self.open_collection()
+        self.double_click_row("Nimbus Sans")
+        self.wait_collection(["Nimbus Sans"])
+
+
+class TallFrameTest(unittest.TestCase):
+    """Under a window manager whose frames are as tall as many desktops draw them, the list in
+    full screen reaches below the top of the bottom panel, which covers it."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.tall_session = GlyphoraSession(title_font_size=28).start()
+        cls.addClassCleanup(cls.tall_session.close)
+
+    def test_the_bottom_panel_covers_the_list(self):
+        test_windows.session = self.tall_session
+        self.addCleanup(setattr, test_windows, "session", session)
+        program = self.tall_session.launch(scratch_workdir(self, with_icon=True))
+        self.addCleanup(program.kill)
+        main = program.wait_window(test_windows.MAIN_TITLE)
+        main_x = program.wait_x_window(TITLE_PATTERN)
+        self.tall_session.wait_settled(main_x)
+        enter_full_screen_with_a_sample(program, main)
+        fonts = extents(program.find("list", "Fonts", within=main))
+        buttons_top = extents(program.find(None, "Plein Ecran", within=main))[1]
+        self.assertGreater(fonts[1] + fonts[3], buttons_top, "the list does not reach the panel")
+        self.assertEqual(list_showing_through_the_panels(program, main), [])
+
+
+class PlacementTest(WindowManagerTestCase):
+    """The main window comes up centred by its outer size, also on a busy machine."""
+
+    def setUp(self):
+        pass
+
+    def test_centred_in_a_series_of_start_ups_under_load(self):
+        load = [subprocess.Popen(["/usr/bin/python3", "-c", "while True: pass"])
+                for _ in range(2)]
+        for process in load:
+            self.addCleanup(process.wait)
+            self.addCleanup(process.kill)
+        width, height = session.screen_size()
+        for run in range(4):
+            with self.subTest(run=run):
+                self.start_program()
+                x, y, outer_width, outer_height = outer_rect(self.main_x)
+                self.assertEqual((x, y), ((width - outer_width) // 2,
+                                          (height - outer_height) // 2))
+                self.program.kill()
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
