@@ -214,6 +214,19 @@ private slots:
         QCOMPARE(Formprincipal->minimumSize(), Formprincipal->maximumSize());
     }
 
+    // The text colour's box has a sunken 3-D edge: shadowed at its top and left, lit at its
+    // bottom and right.
+    void textColourBoxIsSunken() {
+        AppFixture app;
+        QVERIFY(app.showMainWindow());
+        Formprincipal->PanelCouleur->setColor(Qt::gray);
+        const QImage box = Formprincipal->PanelCouleur->grab().toImage();
+        const int right = box.width() - 1, bottom = box.height() - 1;
+        const auto lightness = [&](int x, int y) { return box.pixelColor(x, y).lightness(); };
+        QVERIFY(lightness(0, bottom / 2) < lightness(right, bottom / 2));
+        QVERIFY(lightness(right / 2, 0) < lightness(right / 2, bottom));
+    }
+
     // A window restored while "Plein Ecran" is down keeps the list at its full-screen size: the
     // bottom panels and the status bar, laid above the list, hide what of it they cover.
     void bottomPanelsCoverTheList() {
