@@ -121,24 +121,26 @@ void TForm::ShowModal() {
 }
 
 void TForm::setMaximized(bool maximize) {
-    if (maximize == m_maximized)
-        return;
-    m_maximized = maximize;
     if (maximize) {
         // Window managers let the user resize every window they maximise (they refuse to maximise
         // one whose size is fixed), and this window keeps a fixed size in every state. So it is
         // maximised by the program itself: fixed at the size of the screen's work area, frame
-        // included, and put at its top-left corner.
-        m_normalClientPosition = geometry().topLeft();
+        // included, and put at its top-left corner; put there again if it was moved since.
+        if (!m_maximized)
+            m_normalClientPosition = geometry().topLeft();
+        m_maximized = true;
         const QRect area = screenOf(*this).availableGeometry();
         const QMargins frame = frameMarginsOrNone(*this);
         fixClientSizeAt(area.size().shrunkBy(frame) - QSize(0, menuBarHeight(*this)));
         setGeometry(QRect(area.topLeft() + QPoint(frame.left(), frame.top()), geometry().size()));
-    } else {
-        fixClientSize();
-        if (m_normalClientPosition)
-            setGeometry(QRect(*m_normalClientPosition, geometry().size()));
+        return;
     }
+    if (!m_maximized)
+        return;
+    m_maximized = false;
+    fixClientSize();
+    if (m_normalClientPosition)
+        setGeometry(QRect(*m_normalClientPosition, geometry().size()));
 }
 
 QRect TForm::outerRect() const {

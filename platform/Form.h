@@ -43,8 +43,8 @@ public:
     void setDefaultButton(QPushButton* button) { m_defaultButton = button; }
 
     // Writes the window state; the outer size read right after is already the new state's, also
-    // while the window manager has not answered (or when there is none). Writing the state the
-    // window already has does nothing.
+    // while the window manager has not answered (or when there is none). Writing the normal state
+    // to a normal window does nothing; a maximised window moved since is put back in place.
     void setMaximized(bool maximized);
     bool maximized() const { return m_maximized; }
     // The outer size: frame, title bar and menu bar included.
