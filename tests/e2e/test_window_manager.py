@@ -264,6 +264,18 @@ class FixedSizeTest(WindowManagerTestCase):
                     self.assert_size_kept(window, lambda: session.request_maximise(window))
 
 
+    def test_fichier_puts_a_moved_full_screen_window_back(self):
+        self.enter_full_screen()
+        # Dragged by its title bar (the window manager lets a user move any window).
+        x, y, width, _ = outer_rect(self.main_x)
+        self.drag((x + width // 3, y + 8), (x + width // 3 + 120, y + 108))
+        wait_for(lambda: outer_rect(self.main_x)[:2] != (0, 0), message="the window moved")
+        click_center(self.program.wait_find("menu item", "Fichier", within=self.main))
+        session.key("Escape")
+        wait_equal(lambda: outer_rect(self.main_x), (0, 0, *session.screen_size()),
+                   "the window over the whole screen again")
+
+
 class ListDetailsTest(WindowManagerTestCase):
 
     def test_collection_rows_are_drawn_in_the_window_font(self):
