@@ -4,7 +4,7 @@ CMAKE_FLAGS ?=
 
 # What building and running the program needs.
 RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
-	libfontconfig-dev qt6-qpa-plugins qt6-translations-l10n fonts-liberation fonts-dejavu-core
+	libfontconfig-dev qt6-qpa-plugins qt6-base-private-dev qt6-translations-l10n fonts-liberation fonts-dejavu-core
 # What packaging and checking the launcher and the AppStream data need.
 PACKAGE_PACKAGES := dpkg-dev file desktop-file-utils appstream
 # What the tests add: the packaging tools (the package is built, unpacked and started), a

@@ -2,12 +2,12 @@
 // as one table. Measures that need a fresh process (a first fill, a first paint, a start-up) run
 // this program again in one of its child modes, or the start-up programs built beside it.
 #include "ChildProcess.h"
-#include "FontconfigFaces.h"
 #include "Fontlist.h"
 #include "Fonts.h"
 #include "HeightCheck.h"
 #include "Painting.h"
 #include "ProgramWindows.h"
+#include "QtFontFaces.h"
 #include "ResultTable.h"
 #include "Screen.h"
 #include "TableReads.h"
@@ -47,13 +47,12 @@ int runFirstFill() {
     return 0;
 }
 
-// The face Qt loads for each family of the list, as the fill at start-up measures them; where Qt
-// may load one of several, the first.
+// The face Qt loads for each family of the list, as the fill at start-up measures them.
 QList<FontFaceFile> listedFaces() {
     QList<FontFaceFile> faces;
     for (const QString& face : Screen->Fonts)
-        if (const auto files = fontFacesQtMayLoad(fontFamilyFor(face), QFont::Normal, false))
-            faces.append(files->value(0));
+        if (const auto file = fontFaceQtLoads(fontFamilyFor(face), QFont::Normal, false))
+            faces.append(*file);
     return faces;
 }
 

@@ -1,6 +1,6 @@
 #include "TableReads.h"
 
-#include "FontconfigFaces.h"
+#include "QtFontFaces.h"
 
 #include <QtEndian>
 #include <array>

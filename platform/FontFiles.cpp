@@ -1,6 +1,6 @@
 #include "FontFiles.h"
 
-#include "FontconfigFaces.h"
+#include "QtFontFaces.h"
 #include "HashedKey.h"
 
 #include <QHash>

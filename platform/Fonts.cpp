@@ -1,8 +1,8 @@
 #include "Fonts.h"
 
 #include "FontFiles.h"
-#include "FontconfigFaces.h"
 #include "HashedKey.h"
+#include "QtFontFaces.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>
@@ -35,27 +35,6 @@ std::optional<int> requestPixelSize(int pointSize) {
         return {};
     const qreal pixels = qreal(pointSizeFor(pointSize)) * *resolution / 72;
     return qRound(std::floor(pixels * 100 + 0.5) / 100);
-}
-
-// The metrics of the face Qt loads for a family. Most families leave Qt one face to load; when
-// Qt's order of registration decides between several, their metrics usually agree, and only when
-// they do not is that order looked up.
-std::optional<FontLineMetrics> qtFaceMetrics(const QString& family, int weight, bool italic) {
-    const std::optional<QList<FontFaceFile>> faces = fontFacesQtMayLoad(family, weight, italic);
-    if (!faces)
-        return {};
-    std::optional<FontLineMetrics> common;
-    for (const FontFaceFile& face : *faces) {
-        const std::optional<FontLineMetrics> metrics = fontFileLineMetrics(face.path, face.index);
-        if (!metrics)
-            return {};
-        if (common && *common != *metrics) {
-            const std::optional<FontFaceFile> loaded = fontFaceQtLoads(family, weight, italic);
-            return loaded ? fontFileLineMetrics(loaded->path, loaded->index) : std::nullopt;
-        }
-        common = metrics;
-    }
-    return common;
 }
 
 struct FontKey {
@@ -96,8 +75,6 @@ QString installedInterfaceFamily() {
 void installInterfaceFonts() {
     QFont::insertSubstitutions(interfaceFaceName, interfaceSubstitutes);
     interfaceFamily() = installedInterfaceFamily();
-    // The windows are made while the index for measuring the installed fonts is built beside them.
-    prepareFontFaceIndex();
     // Qt's default font is one of its generic families, which have no file of their own: loading
     // one runs the same search for a replacement, so it is replaced by what that search finds.
     QFont applicationFont = QGuiApplication::font();
@@ -147,9 +124,12 @@ std::optional<int> fontFileLineHeight(const QString& face, int pointSize, TFontS
     const std::optional<int> pixelSize = requestPixelSize(pointSize);
     if (!pixelSize)
         return {};
-    const std::optional<FontLineMetrics> metrics =
-        qtFaceMetrics(fontFamilyFor(face), style.testFlag(fsBold) ? QFont::Bold : QFont::Normal,
-                      style.testFlag(fsItalic));
+    const std::optional<FontFaceFile> file =
+        fontFaceQtLoads(fontFamilyFor(face), style.testFlag(fsBold) ? QFont::Bold : QFont::Normal,
+                        style.testFlag(fsItalic));
+    if (!file)
+        return {};
+    const std::optional<FontLineMetrics> metrics = fontFileLineMetrics(file->path, file->index);
     if (!metrics)
         return {};
     return lineHeightAt(*metrics, *pixelSize);

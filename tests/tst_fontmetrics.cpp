@@ -4,13 +4,14 @@
 // installed font.
 #include "FontFiles.h"
 #include "FontTables.h"
-#include "FontconfigFaces.h"
 #include "Fonts.h"
+#include "QtFontFaces.h"
 #include "Screen.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +65,13 @@ struct BuiltFace {
     int widthClass = 5;
     bool italic = false;
     bool embeddedBitmaps = false;
+    // The foundry fontconfig reads from OS/2; four zero bytes name none.
+    QByteArray vendor = "GLYF";
+    // A typographic family and style (name records 16 and 17) above the family and style.
+    QString typographicFamily = {};
+    QString typographicStyle = {};
+    // The family's name in French as well.
+    QString frenchFamily = {};
 };
 
 using Table = std::pair<QByteArray, QByteArray>;
@@ -124,7 +132,7 @@ QByteArray os2Table(const BuiltFace& face) {
                                  .zeros(10)
                                  .u32(1)
                                  .zeros(12)
-                                 .tag("GLYF")
+                                 .tag(face.vendor.constData())
                                  .u16(selection)
                                  .u16(0x20)
                                  .u16(0x7E)
@@ -197,17 +205,24 @@ QByteArray cmapTable() {
 
 QByteArray nameTable(const BuiltFace& face) {
     const QString postScript = QString(face.family + u'-' + face.style).remove(u' ');
-    const QList<std::pair<int, QString>> names{
-        {1, face.family}, {2, face.style}, {4, face.family + u' ' + face.style}, {6, postScript}};
+    constexpr int english = 0x409, french = 0x40C;
+    QList<std::tuple<int, int, QString>> names{{english, 1, face.family},
+                                               {english, 2, face.style},
+                                               {english, 4, face.family + u' ' + face.style},
+                                               {english, 6, postScript}};
+    if (!face.typographicFamily.isEmpty())
+        names += {{english, 16, face.typographicFamily}, {english, 17, face.typographicStyle}};
+    if (!face.frenchFamily.isEmpty())
+        names += {{french, 1, face.frenchFamily}, {french, 2, face.style}};
     Bytes records;
     Bytes strings;
-    for (const auto& [id, text] : names) {
+    for (const auto& [language, id, text] : names) {
         QByteArray utf16;
         for (QChar c : text)
             utf16.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xff));
         records.u16(3)
             .u16(1)
-            .u16(0x409)
+            .u16(language)
             .u16(id)
             .u16(int(utf16.size()))
             .u16(int(strings.bytes().size()));
@@ -220,6 +235,22 @@ QByteArray nameTable(const BuiltFace& face) {
         .append(records.bytes())
         .append(strings.bytes())
         .bytes();
+}
+
+// A font of one bitmap strike, 13 pixels high, drawing "A" (BDF, which fontconfig reads through
+// FreeType; it skips a font with no Unicode character).
+QByteArray bitmapFont(const QByteArray& family) {
+    return "STARTFONT 2.1\n"
+           "FONT -glyphora-" +
+           family +
+           "-medium-r-normal--13-120-75-75-c-80-iso10646-1\n"
+           "SIZE 13 75 75\nFONTBOUNDINGBOX 8 13 0 -3\n"
+           "STARTPROPERTIES 7\nFAMILY_NAME \"" +
+           family +
+           "\"\nWEIGHT_NAME \"Medium\"\nPIXEL_SIZE 13\nFONT_ASCENT 10\nFONT_DESCENT 3\n"
+           "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\nENDPROPERTIES\n"
+           "CHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 615 0\nDWIDTH 8 0\nBBX 8 13 0 -3\n"
+           "BITMAP\n00\n18\n24\n42\n42\n7E\n42\n42\n42\n00\n00\n00\n00\nENDCHAR\nENDFONT\n";
 }
 
 QList<Table> tablesOf(const BuiltFace& face) {
@@ -412,8 +443,32 @@ QList<BuiltFace> builtFaces() {
     opticalSmall.winAscent = 1000;
     BuiltFace opticalLarge{QStringLiteral("Glyphora Optical"), QStringLiteral("12 Regular")};
     opticalLarge.winAscent = 880;
-    return {typo,    windows, shortOs2, noWindowsPair, noTypoPair, noOs2,        oddEm,
-            bitmaps, regular, bold,     italic,        condensed,  opticalSmall, opticalLarge};
+
+    // Names and foundries Qt registers in its own ways.
+    BuiltFace bilingual{QStringLiteral("Glyphora First")};
+    bilingual.frenchFamily = QStringLiteral("Glyphora Seconde");
+    bilingual.winAscent = 1020;
+    BuiltFace subfamily{QStringLiteral("Glyphora Sub Light")};
+    subfamily.typographicFamily = QStringLiteral("Glyphora Sub");
+    subfamily.typographicStyle = QStringLiteral("Light");
+    subfamily.weightClass = 300;
+    subfamily.winAscent = 1130;
+    BuiltFace firstFoundry{QStringLiteral("Glyphora Twin")};
+    firstFoundry.vendor = "AAAA";
+    BuiltFace secondFoundry = firstFoundry;
+    secondFoundry.vendor = "BBBB";
+    secondFoundry.winAscent = 1400;
+    BuiltFace noVendor{QStringLiteral("Glyphora No Vendor")};
+    noVendor.vendor = QByteArray(4, '\0');
+    noVendor.winDescent = 410;
+    // One face installed twice, in two files that differ.
+    BuiltFace once{QStringLiteral("Glyphora Twice")};
+    BuiltFace twice = once;
+    twice.winAscent = 1333;
+    return {typo,         windows,      shortOs2,  noWindowsPair, noTypoPair,   noOs2,
+            oddEm,        bitmaps,      regular,   bold,          italic,       condensed,
+            opticalSmall, opticalLarge, bilingual, subfamily,     firstFoundry, secondFoundry,
+            noVendor,     once,         twice};
 }
 
 QList<BuiltFace> collectionFaces() {
@@ -451,6 +506,7 @@ void installBuiltFonts(const QString& folder) {
               collectionFile(collectionFaces()));
     writeFile(QDir(folder).filePath(QStringLiteral("type-one.pfa")),
               type1Font(QStringLiteral("Glyphora Type One"), "-50 -231 1000 869"));
+    writeFile(QDir(folder).filePath(QStringLiteral("strike.bdf")), bitmapFont("Glyphora Strike"));
     const QByteArray testFonts = qgetenv("FONTCONFIG_FILE");
     const QByteArray configuration =
         "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
@@ -563,13 +619,63 @@ private slots:
         QVERIFY2(differences.isEmpty(), qPrintable(differences.join(u'\n')));
     }
 
-    // Every family is measured from its file but the one whose metrics Qt takes from FreeType.
+    // Every family is measured from its file but those whose metrics Qt takes from FreeType or
+    // from bitmap strikes.
     void heightsComeFromFiles() {
         QStringList fromQtOnly;
         for (const QString& face : installedFontList())
             if (!fontFileLineHeight(face, 30, {}))
                 fromQtOnly << face;
-        QCOMPARE(fromQtOnly, QStringList{QStringLiteral("Glyphora Bitmaps")});
+        QCOMPARE(fromQtOnly, QStringList({"Glyphora Bitmaps", "Glyphora Strike"}));
+    }
+
+    // The names Qt answers in each of its ways: the face it loads is the one measured, or, where
+    // Qt would not load a face of a file, Qt measures.
+    void facesQtLoads_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<TFontStyles>("style");
+        QTest::addColumn<bool>("fromFile");
+        const TFontStyles regular;
+        QTest::newRow("the family's name in its second language")
+            << "Glyphora Seconde" << regular << true;
+        QTest::newRow("a subfamily") << "Glyphora Sub Light" << regular << true;
+        QTest::newRow("the family a subfamily belongs to") << "Glyphora Sub" << regular << true;
+        QTest::newRow("two foundries: the plain name") << "Glyphora Twin" << regular << true;
+        QTest::newRow("two foundries: the second named")
+            << "Glyphora Twin [BBBB]" << regular << true;
+        QTest::newRow("a foundry the family lacks") << "Glyphora Twin [CCCC]" << regular << true;
+        QTest::newRow("one face in two files") << "Glyphora Twice" << regular << true;
+        QTest::newRow("no vendor") << "Glyphora No Vendor" << TFontStyles(fsBold) << true;
+        QTest::newRow("a style chosen among four")
+            << "Glyphora Styles" << TFontStyles(fsItalic) << true;
+        QTest::newRow("bitmap strikes only") << "Glyphora Strike" << regular << false;
+        QTest::newRow("a name only a substitute answers")
+            << "Glyphora Elsewhere" << regular << true;
+        QTest::newRow("a name nothing answers") << "Glyphora Nowhere" << regular << false;
+        QTest::newRow("Qt's generic family") << "Sans Serif" << regular << false;
+        QTest::newRow("a font added from memory") << "Glyphora Memory" << regular << false;
+    }
+    void facesQtLoads() {
+        QFETCH(QString, name);
+        QFETCH(TFontStyles, style);
+        QFETCH(bool, fromFile);
+        QFont::insertSubstitution(QStringLiteral("Glyphora Elsewhere"),
+                                  QStringLiteral("Glyphora Typo"));
+        // Added while the program runs, as a font of its own would be: Qt's database grows.
+        static const int memoryFont =
+            QFontDatabase::addApplicationFontFromData(fontFile(BuiltFace{"Glyphora Memory"}));
+        QVERIFY(memoryFont >= 0);
+        for (int size : {8, 30, 70}) {
+            const int qt = QFontMetrics(makeFont(name, size, style)).height();
+            QCOMPARE(fontFileLineHeight(name, size, style).has_value(), fromFile);
+            QCOMPARE(fontLineHeight(name, size, style), qt);
+        }
+    }
+
+    // The faces of a family that two foundries provide differ, so the foundry decides.
+    void foundriesDiffer() {
+        QVERIFY(fontFileLineHeight(QStringLiteral("Glyphora Twin [AAAA]"), 30, {}) !=
+                fontFileLineHeight(QStringLiteral("Glyphora Twin [BBBB]"), 30, {}));
     }
 
     void builtFontsAreInstalled() {
@@ -589,18 +695,6 @@ private slots:
         // Qt draws the plain name with one of the family's foundries, not with a substitute.
         const QString drawn = QFontInfo(makeFont(QStringLiteral("Nimbus Sans"), 30, {})).family();
         QVERIFY2(drawn.startsWith(QStringLiteral("Nimbus Sans [")), qPrintable(drawn));
-    }
-
-    // Equally near styles leave the choice to Qt's order of registration.
-    void tiedStylesAskForQtOrder() {
-        const auto faces =
-            fontFacesQtMayLoad(QStringLiteral("Glyphora Optical"), QFont::Normal, false);
-        QVERIFY(faces);
-        QCOMPARE(faces->size(), 2);
-        const std::optional<FontFaceFile> loaded =
-            fontFaceQtLoads(QStringLiteral("Glyphora Optical"), QFont::Normal, false);
-        QVERIFY(loaded);
-        QVERIFY(faces->contains(*loaded));
     }
 
     void parsesTables_data() {

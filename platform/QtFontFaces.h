@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// A face of a font file: the file and the index Qt loads it with.
+struct FontFaceFile {
+    QByteArray path;
+    int index = 0;
+    friend bool operator==(const FontFaceFile&, const FontFaceFile&) = default;
+};
+
+// The face of a font file that Qt loads for a family name (as QFontDatabase::families() gives it,
+// "Family [Foundry]" included) at a weight (QFont::Weight) and slant, found in Qt's own font
+// database by Qt's own rules: the families answering to the name or, when none does, to its first
+// substitute that one answers to, and among them the first best foundry and style. Empty when Qt
+// would load no face of a file for it (bitmap strikes, Qt's generic families, names nothing
+// answers to, fonts added from memory), and on a Qt release this lookup was not checked against:
+// Qt must then be asked itself.
+std::optional<FontFaceFile> fontFaceQtLoads(const QString& family, int weight, bool italic);
+
+// The installed family that fontconfig chooses for one of Qt's generic families ("Sans Serif",
+// "Serif", "Monospace"), the one Qt draws such a font with; empty for any other name.
+std::optional<QString> installedFamilyForGeneric(const QString& family);
+
+// How many styles Qt's font database holds: what a table of every installed face should hold.
+qsizetype installedFontFaceCount();
