@@ -88,7 +88,7 @@ screenshots: test-deps
 	GLYPHORA_BINARY=$(CURDIR)/$(BUILD_DIR)/glyphora GLYPHORA_ICON=$(CURDIR)/Glyphora.ico \
 		FONTCONFIG_FILE=$(CURDIR)/tests/fonts/fonts.conf /usr/bin/python3 tests/e2e/screenshots.py docs
 
-# The benchmarks, printed as one table (README.md, "Performance"); the generated font families
+# The benchmarks, printed as one table (docs/performance.md); the generated font families
 # for the scaling runs are made once and kept in $(BENCH_DIR)/families.
 bench:
 	@scripts/ensure-packages.sh $(BENCH_PACKAGES)
