@@ -1,6 +1,5 @@
 #include "Painting.h"
 
-#include "Controls.h"
 #include "Fontlist.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "Picture.h"
+#include "Icon.h"
 #include "ReaderTarget.h"
 
 // The same reader loads the program's own icon and icon pictures chosen by the user.

@@ -1,4 +1,4 @@
-#include "Picture.h"
+#include "Metafile.h"
 #include "ReaderTarget.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

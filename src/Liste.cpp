@@ -1,7 +1,6 @@
 #include "Liste.h"
 
 #include "Align.h"
-#include "Controls.h"
 #include "Fontlist.h"
 #include "OfficeCaption.h"
 #include "WindowFonts.h"

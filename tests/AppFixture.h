@@ -1,8 +1,12 @@
 #pragma once
 
+#include "Edit.h"
 #include "Fontlist.h"
+#include "Image.h"
 #include "Liste.h"
 #include "MessageBoxes.h"
+#include "Panel.h"
+#include "SpeedButton.h"
 #include "logo.h"
 
 #include <QList>

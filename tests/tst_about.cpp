@@ -1,5 +1,4 @@
 #include "AppFixture.h"
-#include "Controls.h"
 #include "Maker.h"
 #include "ModalDriver.h"
 #include "Shell.h"

@@ -1,6 +1,6 @@
 #include "AppFixture.h"
-#include "Controls.h"
 #include "Screen.h"
+#include "SpeedButton.h"
 
 #include <QAction>
 #include <QLabel>

@@ -1,5 +1,4 @@
 #include "AppFixture.h"
-#include "Controls.h"
 #include "Gauge.h"
 
 #include <QTest>

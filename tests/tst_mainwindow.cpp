@@ -1,7 +1,7 @@
 #include "AppFixture.h"
-#include "Controls.h"
 #include "Gauge.h"
 #include "MainMenu.h"
+#include "SpeedButton.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,4 +1,8 @@
+#include "Bitmap.h"
 #include "Exceptions.h"
+#include "Graphic.h"
+#include "Icon.h"
+#include "Metafile.h"
 #include "Picture.h"
 
 #include <QBuffer>

@@ -1,5 +1,9 @@
+#include "Bitmap.h"
 #include "Exceptions.h"
 #include "FontTables.h"
+#include "Graphic.h"
+#include "Icon.h"
+#include "Metafile.h"
 #include "Picture.h"
 
 #include <QBuffer>

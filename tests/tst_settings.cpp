@@ -1,6 +1,7 @@
 #include "AppFixture.h"
-#include "Controls.h"
+#include "Edit.h"
 #include "ModalDriver.h"
+#include "Panel.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -1,7 +1,7 @@
 #include "AppFixture.h"
-#include "Controls.h"
 #include "Exceptions.h"
 #include "Gauge.h"
+#include "Image.h"
 #include "Screen.h"
 
 #include <QApplication>

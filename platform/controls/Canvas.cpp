@@ -1,6 +1,7 @@
 #include "Canvas.h"
 
-#include "Picture.h"
+#include "Bitmap.h"
+#include "Graphic.h"
 
 #include <QCache>
 #include <QFontMetrics>

@@ -1,7 +1,7 @@
 #include "FontFiles.h"
 
-#include "QtFontFaces.h"
 #include "HashedKey.h"
+#include "QtFontFaces.h"
 
 #include <QHash>
 #include <fcntl.h>

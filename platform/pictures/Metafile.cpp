@@ -1,3 +1,5 @@
+#include "Metafile.h"
+
 #include "Exceptions.h"
 #include "Picture.h"
 #include "PictureBytes.h"

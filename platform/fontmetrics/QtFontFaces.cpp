@@ -53,9 +53,23 @@ QFontDatabasePrivate* readableDatabase() {
     return sameRelease ? QFontDatabasePrivate::ensureFontDatabase() : nullptr;
 }
 
-// Qt's families by every name they answer to (their own and their aliases), compared as Qt
-// compares family names, ignoring case; each name's families in Qt's order. Qt itself compares a
-// request with every family in turn, which a fill of thousands of families cannot afford.
+// A family name compared as Qt compares family names, ignoring case, without a folded copy.
+struct CaselessName {
+    QString name;
+    friend bool operator==(const CaselessName& a, const CaselessName& b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) == 0;
+    }
+};
+
+size_t qHash(const CaselessName& key, size_t seed = 0) {
+    for (QChar c : key.name)
+        seed = seed * 31 + c.toCaseFolded().unicode();
+    return seed;
+}
+
+// Qt's families by every name they answer to (their own and their aliases), each name's families
+// in Qt's order. Qt itself compares a request with every family in turn, which a fill of
+// thousands of families cannot afford.
 class FamilyIndex {
 public:
     using Families = QVarLengthArray<int, 1>;
@@ -63,7 +77,7 @@ public:
     const Families* answering(const QFontDatabasePrivate& database, const QString& name) {
         if (database.families != m_families || database.count != m_count)
             rebuild(database);
-        const auto found = m_byName.constFind(name.toCaseFolded());
+        const auto found = m_byName.constFind(CaselessName{name});
         return found == m_byName.constEnd() ? nullptr : &*found;
     }
 
@@ -81,14 +95,14 @@ private:
     }
 
     void add(const QString& name, int family) {
-        Families& families = m_byName[name.toCaseFolded()];
+        Families& families = m_byName[CaselessName{name}];
         if (families.isEmpty() || families.back() != family)
             families.append(family);
     }
 
     QtFontFamily** m_families = nullptr;
     int m_count = -1;
-    QHash<QString, Families> m_byName;
+    QHash<CaselessName, Families> m_byName;
 };
 
 FamilyIndex& familyIndex() {

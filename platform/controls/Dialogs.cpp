@@ -1,6 +1,6 @@
 #include "Dialogs.h"
 
-#include "Picture.h"
+#include "Bitmap.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

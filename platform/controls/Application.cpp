@@ -1,7 +1,7 @@
 #include "Application.h"
 
+#include "Icon.h"
 #include "MessageBoxes.h"
-#include "Picture.h"
 #include "Screen.h"
 #include "SecondClick.h"
 
