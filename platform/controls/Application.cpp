@@ -52,6 +52,7 @@ ErrorDescription describe(std::exception_ptr error) {
 TApplication::TApplication() {
     Application = this;
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    setErrorHandler([this](std::exception_ptr error) { HandleException(error); });
     new SecondClickRouting(this);
     installQtTexts();
     Screen = new TScreen(installedFontList());
@@ -73,7 +74,13 @@ void TApplication::installQtTexts() {
                      qPrintable(folder));
 }
 
+void TApplication::setTitle(const QString& title) {
+    m_title = title;
+    setMessageTitle(title);
+}
+
 TApplication::~TApplication() {
+    setErrorHandler({});
     while (!m_forms.empty())
         m_forms.pop_back();
     delete Screen;
@@ -183,7 +190,7 @@ void TApplication::onFocusWindowChanged(QWindow* window) {
         const bool fromOwnWindow = !m_returnedFromOutside && m_lastActive &&
                                    m_lastActive != widget && isOwnWindow(m_lastActive);
         if (!m_mainActivatedBefore || fromOwnWindow)
-            run([this] { m_mainForm->FormActivate(); });
+            runGuarded([this] { m_mainForm->FormActivate(); });
         m_mainActivatedBefore = true;
     }
     m_lastActive = widget;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ErrorGuard.h"
 #include "Exceptions.h"
 #include "Form.h"
 
@@ -21,7 +22,7 @@ public:
     ~TApplication() override;
 
     const QString& Title() const { return m_title; }
-    void setTitle(const QString& title) { m_title = title; }
+    void setTitle(const QString& title);
 
     // Loads the application icon from a file; throws with the icon reader's message.
     void loadIcon(const QString& path);
@@ -33,7 +34,7 @@ public:
         instance = form.get();
         adopt(std::move(form), true);
         emit formCreating(instance);
-        run([&] { instance->FormCreate(); });
+        runGuarded([&] { instance->FormCreate(); });
     }
 
     // Takes a window that was created directly (not the main window, whatever the order).
@@ -50,14 +51,6 @@ public:
     int Run();
     void Terminate();
 
-    // Calls f, handing any error to the application-wide error box instead of letting it unwind.
-    template <class F> void run(F&& f) noexcept {
-        try {
-            f();
-        } catch (...) {
-            HandleException(std::current_exception());
-        }
-    }
     void HandleException(std::exception_ptr error) noexcept;
     // The last-chance box of a fatal start-up error, also printed on standard error.
     void ShowFatalError(std::exception_ptr error) noexcept;
@@ -98,7 +91,7 @@ QString withFinalPeriod(const QString& message);
 
 // Calls a handler through the application's guard: the usual way to connect a signal to one.
 template <class Object, class Handler> auto guarded(Object* object, Handler handler) {
-    return [object, handler](auto&&...) { Application->run([&] { (object->*handler)(); }); };
+    return [object, handler](auto&&...) { runGuarded([&] { (object->*handler)(); }); };
 }
 
 // Connects a signal to a handler of a window, called through the application's guard.

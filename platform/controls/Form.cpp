@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include "Application.h"
+#include "ErrorGuard.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -188,7 +189,7 @@ void TForm::changeEvent(QEvent* event) {
 
 void TForm::closeEvent(QCloseEvent* event) {
     m_closing = true;
-    Application->run([&] { FormClose(); });
+    runGuarded([&] { FormClose(); });
     m_closing = false;
     event->accept();
     if (Application->MainForm() == this)

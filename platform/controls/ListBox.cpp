@@ -1,6 +1,6 @@
 #include "ListBox.h"
 
-#include "Application.h"
+#include "ErrorGuard.h"
 #include "Exceptions.h"
 
 #include <QAbstractItemDelegate>
@@ -21,7 +21,7 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        Application->run([&] {
+        runGuarded([&] {
             m_list.paintRow(painter, option.rect, index.row(),
                             option.state.testFlag(QStyle::State_Selected),
                             option.state.testFlag(QStyle::State_HasFocus));
@@ -157,7 +157,7 @@ int TListBox::measureRow(int index) {
     int height = m_itemHeight;
     if (m_style == Style::OwnerDrawVariable && OnMeasureItem)
         // A failing measure handler leaves the row at the default height; the list goes on.
-        Application->run([&] { OnMeasureItem(index, height); });
+        runGuarded([&] { OnMeasureItem(index, height); });
     return height;
 }
 
@@ -187,7 +187,7 @@ void TListBox::paintRow(QPainter* painter, const QRect& rect, int index, bool se
 
 void TListBox::click() {
     if (OnClick)
-        Application->run([this] { OnClick(); });
+        runGuarded([this] { OnClick(); });
 }
 
 void TListBox::mousePressEvent(QMouseEvent* event) {
@@ -241,7 +241,7 @@ bool acceptsDrop(TListBox* target, QObject* source, const QPoint& local) {
     if (!target || !target->OnDragOver)
         return false;
     bool accept = true;
-    Application->run([&] { target->OnDragOver(source, local.x(), local.y(), accept); });
+    runGuarded([&] { target->OnDragOver(source, local.x(), local.y(), accept); });
     return accept;
 }
 
@@ -262,14 +262,14 @@ void TListBox::endDrag(const QPoint& globalPosition, bool drop) {
     QPoint local;
     TListBox* target = listBoxAt(globalPosition, local);
     if (acceptsDrop(target, this, local) && target->OnDragDrop)
-        Application->run([&] { target->OnDragDrop(this, local.x(), local.y()); });
+        runGuarded([&] { target->OnDragDrop(this, local.x(), local.y()); });
 }
 
 void TListBox::mouseDoubleClickEvent(QMouseEvent* event) {
     QListView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid() &&
         OnDblClick)
-        Application->run([this] { OnDblClick(); });
+        runGuarded([this] { OnDblClick(); });
 }
 
 void TListBox::keyPressEvent(QKeyEvent* event) {

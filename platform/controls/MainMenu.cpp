@@ -1,6 +1,7 @@
 #include "MainMenu.h"
 
-#include "Application.h"
+#include "ErrorGuard.h"
+#include "Form.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +14,7 @@ TMainMenu::TMainMenu(QWidget* window) : QObject(window), m_window(window) {
 
 void TMainMenu::onMenuClick(QMenu* menu, std::function<void()> handler) {
     m_menuClicks.insert(menu, handler);
-    connect(menu, &QMenu::aboutToShow, this, [handler] { Application->run(handler); });
+    connect(menu, &QMenu::aboutToShow, this, [handler] { runGuarded(handler); });
 }
 
 void TMainMenu::setShortcut(QAction* item, const QKeySequence& key) {
@@ -51,7 +52,7 @@ bool TMainMenu::runShortcut(const QKeySequence& key) {
         return false;
     for (QMenu* menu : menuPath(item))
         if (auto click = m_menuClicks.value(menu))
-            Application->run(click);
+            runGuarded(click);
     item->trigger();
     return true;
 }

@@ -1,6 +1,6 @@
 #include "MessageBoxes.h"
 
-#include "Application.h"
+#include "Replaceable.h"
 
 #include <QMessageBox>
 
@@ -15,24 +15,30 @@ void showRealBox(const ModalBox& box) {
     messageBox.exec();
 }
 
-ModalBoxPresenter& presenter() {
-    static ModalBoxPresenter current;
-    return current;
+Replaceable<ModalBoxPresenter>& presenter() {
+    static Replaceable<ModalBoxPresenter> boxes(showRealBox);
+    return boxes;
+}
+
+QString& applicationTitle() {
+    static QString title;
+    return title;
 }
 
 } // namespace
 
 ModalBoxPresenter setModalBoxPresenter(ModalBoxPresenter replacement) {
-    return std::exchange(presenter(), std::move(replacement));
+    return presenter().replace(std::move(replacement));
 }
 
 void presentModalBox(const ModalBox& box) {
-    if (presenter())
-        presenter()(box);
-    else
-        showRealBox(box);
+    presenter()(box);
+}
+
+void setMessageTitle(const QString& title) {
+    applicationTitle() = title;
 }
 
 void ShowMessage(const QString& text) {
-    presentModalBox({ModalBox::Kind::Message, Application->Title(), text});
+    presentModalBox({ModalBox::Kind::Message, applicationTitle(), text});
 }

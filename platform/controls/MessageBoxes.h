@@ -22,5 +22,8 @@ using ModalBoxPresenter = std::function<void(const ModalBox&)>;
 ModalBoxPresenter setModalBoxPresenter(ModalBoxPresenter presenter);
 void presentModalBox(const ModalBox& box);
 
+// The caption of ShowMessage's boxes: the application title, which the application sets.
+void setMessageTitle(const QString& title);
+
 // A modal message box with the given text, no icon and one "OK" button.
 void ShowMessage(const QString& text);

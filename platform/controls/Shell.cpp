@@ -1,25 +1,24 @@
 #include "Shell.h"
 
+#include "Replaceable.h"
+
 #include <QDesktopServices>
 
 namespace {
 
-UrlOpener& opener() {
-    static UrlOpener current;
-    return current;
+Replaceable<UrlOpener>& opener() {
+    static Replaceable<UrlOpener> desktop(
+        [](QWidget*, const QUrl& url) { QDesktopServices::openUrl(url); });
+    return desktop;
 }
 
 } // namespace
 
 UrlOpener setUrlOpener(UrlOpener replacement) {
-    return std::exchange(opener(), std::move(replacement));
+    return opener().replace(std::move(replacement));
 }
 
 void ShellExecute(QWidget* owner, const QString&, const QString& target) {
     // The desktop picks the action from the target itself; "open" and the default are the same.
-    const QUrl url(target, QUrl::StrictMode);
-    if (opener())
-        opener()(owner, url);
-    else
-        QDesktopServices::openUrl(url);
+    opener()(owner, QUrl(target, QUrl::StrictMode));
 }

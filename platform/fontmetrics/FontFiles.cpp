@@ -1,7 +1,6 @@
 #include "FontFiles.h"
 
 #include "HashedKey.h"
-#include "QtFontFaces.h"
 
 #include <QHash>
 #include <fcntl.h>
@@ -114,11 +113,21 @@ std::optional<FileStamp> currentStamp(const QByteArray& path) {
 
 } // namespace
 
+namespace {
+
+QHash<HashedKey<FaceKey>, ReadFace>& readFaces() {
+    static QHash<HashedKey<FaceKey>, ReadFace> faces;
+    return faces;
+}
+
+} // namespace
+
+void expectFontFaces(qsizetype count) {
+    readFaces().reserve(count);
+}
+
 std::optional<FontLineMetrics> fontFileLineMetrics(const QByteArray& path, int faceIndex) {
-    static QHash<HashedKey<FaceKey>, ReadFace> cache;
-    // Sized for every installed face at once: growing it step by step costs as much again.
-    if (cache.isEmpty())
-        cache.reserve(installedFontFaceCount());
+    QHash<HashedKey<FaceKey>, ReadFace>& cache = readFaces();
     HashedKey key(FaceKey{path, faceIndex});
     const auto cached = cache.constFind(key);
     if (cached != cache.constEnd() && currentStamp(path) == cached->stamp)

@@ -9,3 +9,7 @@
 // and face: a later call reads the file again only when its modification time or size changed.
 // Empty when the file cannot be read or parseFontMetrics() gives nothing for it.
 std::optional<FontLineMetrics> fontFileLineMetrics(const QByteArray& path, int faceIndex);
+
+// Sizes the metrics kept for as many faces at once: growing the table of a fill's thousands of
+// faces step by step costs as much again as filling it.
+void expectFontFaces(qsizetype count);

@@ -107,8 +107,11 @@ int fontLineHeight(const QString& face, int pointSize, TFontStyles style) {
     static QHash<HashedKey<FontKey>, int> cache;
     // Sized for a fill at once: growing a table of thousands of entries step by step costs as
     // much again as filling it.
-    if (cache.isEmpty())
-        cache.reserve(installedFontFaceCount());
+    if (cache.isEmpty()) {
+        const qsizetype faces = installedFontFaceCount();
+        cache.reserve(faces);
+        expectFontFaces(faces);
+    }
     const HashedKey key(FontKey{face, pointSize, int(style)});
     auto found = cache.constFind(key);
     if (found != cache.constEnd())
