@@ -1,12 +1,10 @@
 // The program's own start-up, run to its first idle moment and then ended, so that a benchmark
-// can measure it as a whole process. src/Glyphora.cpp is built into this program with its main()
-// renamed, so the start-up sequence is the program's, not a copy.
+// can measure it as a whole process: the very function the program's main() runs.
 #include "Application.h"
 #include "QuitWhenIdle.h"
+#include "Startup.h"
 
 #include <QCoreApplication>
-
-int glyphoraMain(int argc, char** argv);
 
 namespace {
 
@@ -19,5 +17,5 @@ void watchForIdle() {
 Q_COREAPP_STARTUP_FUNCTION(watchForIdle)
 
 int main(int argc, char** argv) {
-    return glyphoraMain(argc, argv);
+    return runGlyphora(argc, argv);
 }

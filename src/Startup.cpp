@@ -1,8 +1,14 @@
 #include "Startup.h"
 
+#include "Application.h"
+#include "Fonts.h"
+#include "WindowSystem.h"
+
 #include "Fontlist.h"
 #include "Liste.h"
 #include "logo.h"
+
+#include <QApplication>
 
 void startGlyphora(TApplication& application) {
     TFormLogo* splash = application.own(std::make_unique<TFormLogo>());
@@ -14,4 +20,18 @@ void startGlyphora(TApplication& application) {
     application.CreateForm(FormLogo);
     splash->hide();
     application.destroy(splash);
+}
+
+int runGlyphora(int argc, char** argv) {
+    chooseWindowSystem(argc, argv);
+    QApplication qtApplication(argc, argv);
+    installInterfaceFonts();
+    TApplication application; // builds the installed font list
+    try {
+        startGlyphora(application);
+    } catch (...) {
+        application.ShowFatalError(std::current_exception());
+        return 1;
+    }
+    return application.Run();
 }

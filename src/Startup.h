@@ -5,3 +5,8 @@ class TApplication;
 // The start-up sequence up to the event loop: the splash window, the application's title and
 // icon, the three windows in their order, and the splash window's end. Throws on a fatal error.
 void startGlyphora(TApplication& application);
+
+// The whole program: the window system chosen, the interface fonts, the start-up sequence, the
+// event loop and the way out. Returns the exit code: 0 after a normal end, 1 after a fatal
+// start-up error.
+int runGlyphora(int argc, char** argv);
