@@ -27,7 +27,7 @@ BENCH_DIR ?= build-bench
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 ASAN_DIR ?= build-asan
-# The first fault stops a test; leaks inside the libraries we use are listed in tests/lsan.supp.
+# The first fault stops a test; a leak inside a library we use would be suppressed in tests/lsan.supp.
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
@@ -42,10 +42,9 @@ deps:
 test-deps:
 	@scripts/ensure-packages.sh $(TEST_PACKAGES)
 
-$(BUILD_DIR)/build.ninja:
+# Configured every time (a no-op when nothing changed), so that CMAKE_FLAGS always take effect.
+build:
 	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS)
-
-build: $(BUILD_DIR)/build.ninja
 	cmake --build $(BUILD_DIR)
 
 run: deps
@@ -98,4 +97,4 @@ bench:
 	QT_QPA_PLATFORM=offscreen $(BENCH_DIR)/bench/glyphora_bench --scale-fonts=$(BENCH_DIR)/families
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(BENCH_DIR) $(FUZZ_DIR)
