@@ -7,6 +7,7 @@
 #include "Fonts.h"
 #include "QtFontFaces.h"
 #include "Screen.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,33 +20,6 @@
 #include <algorithm>
 
 namespace {
-
-// Big-endian bytes, as font tables are written.
-class Bytes {
-public:
-    Bytes& u8(int value) {
-        m_bytes.append(char(value));
-        return *this;
-    }
-    Bytes& u16(int value) { return u8(value >> 8).u8(value); }
-    Bytes& u32(quint32 value) { return u16(int(value >> 16)).u16(int(value & 0xffff)); }
-    Bytes& tag(const char* name) {
-        m_bytes.append(name, 4);
-        return *this;
-    }
-    Bytes& zeros(int count) {
-        m_bytes.append(count, '\0');
-        return *this;
-    }
-    Bytes& append(const QByteArray& bytes) {
-        m_bytes.append(bytes);
-        return *this;
-    }
-    QByteArray bytes() const { return m_bytes; }
-
-private:
-    QByteArray m_bytes;
-};
 
 // What a built face says about itself.
 struct BuiltFace {
@@ -78,7 +52,7 @@ using Table = std::pair<QByteArray, QByteArray>;
 
 QByteArray headTable(const BuiltFace& face) {
     const int macStyle = (face.weightClass >= 700 ? 1 : 0) | (face.italic ? 2 : 0);
-    return Bytes()
+    return BigEndianFields()
         .u32(0x00010000)
         .u32(0x00010000)
         .u32(0)
@@ -95,11 +69,11 @@ QByteArray headTable(const BuiltFace& face) {
         .u16(2)
         .u16(0)
         .u16(0)
-        .bytes();
+        .data();
 }
 
 QByteArray hheaTable(const BuiltFace& face) {
-    return Bytes()
+    return BigEndianFields()
         .u32(0x00010000)
         .u16(face.hheaAscent)
         .u16(face.hheaDescent)
@@ -114,14 +88,14 @@ QByteArray hheaTable(const BuiltFace& face) {
         .zeros(8)
         .u16(0)
         .u16(2)
-        .bytes();
+        .data();
 }
 
 QByteArray os2Table(const BuiltFace& face) {
     const int selection = (face.italic ? 0x01 : 0) | (face.weightClass >= 700 ? 0x20 : 0) |
                           (!face.italic && face.weightClass < 700 ? 0x40 : 0) |
                           (face.useTypoMetrics ? 0x80 : 0);
-    const QByteArray table = Bytes()
+    const QByteArray table = BigEndianFields()
                                  .u16(face.os2Length >= 96 ? 4 : 0)
                                  .u16(500)
                                  .u16(face.weightClass)
@@ -148,13 +122,13 @@ QByteArray os2Table(const BuiltFace& face) {
                                  .u16(0)
                                  .u16(0x20)
                                  .u16(1)
-                                 .bytes();
+                                 .data();
     return table.left(face.os2Length);
 }
 
 // Two glyphs, both a box; every printable ASCII character shows the second.
 QByteArray glyph() {
-    return Bytes()
+    return BigEndianFields()
         .u16(1)
         .u16(0)
         .u16(0)
@@ -174,11 +148,11 @@ QByteArray glyph() {
         .u16(0)
         .u16(700)
         .u16(0)
-        .bytes();
+        .data();
 }
 
 QByteArray cmapTable() {
-    return Bytes()
+    return BigEndianFields()
         .u16(0)
         .u16(1)
         .u16(3)
@@ -200,7 +174,7 @@ QByteArray cmapTable() {
         .u16(1)
         .u16(0)
         .u16(0)
-        .bytes();
+        .data();
 }
 
 QByteArray nameTable(const BuiltFace& face) {
@@ -214,8 +188,8 @@ QByteArray nameTable(const BuiltFace& face) {
         names += {{english, 16, face.typographicFamily}, {english, 17, face.typographicStyle}};
     if (!face.frenchFamily.isEmpty())
         names += {{french, 1, face.frenchFamily}, {french, 2, face.style}};
-    Bytes records;
-    Bytes strings;
+    BigEndianFields records;
+    BigEndianFields strings;
     for (const auto& [language, id, text] : names) {
         QByteArray utf16;
         for (QChar c : text)
@@ -225,16 +199,16 @@ QByteArray nameTable(const BuiltFace& face) {
             .u16(language)
             .u16(id)
             .u16(int(utf16.size()))
-            .u16(int(strings.bytes().size()));
-        strings.append(utf16);
+            .u16(int(strings.data().size()));
+        strings.bytes(utf16);
     }
-    return Bytes()
+    return BigEndianFields()
         .u16(0)
         .u16(int(names.size()))
         .u16(6 + 12 * int(names.size()))
-        .append(records.bytes())
-        .append(strings.bytes())
-        .bytes();
+        .bytes(records.data())
+        .bytes(strings.data())
+        .data();
 }
 
 // A font of one bitmap strike, 13 pixels high, drawing "A" (BDF, which fontconfig reads through
@@ -258,18 +232,18 @@ QList<Table> tablesOf(const BuiltFace& face) {
     QList<Table> tables{
         {"head", headTable(face)},
         {"hhea", hheaTable(face)},
-        {"maxp", Bytes().u32(0x00010000).u16(2).u16(4).u16(1).zeros(22).bytes()},
-        {"hmtx", Bytes().u16(600).u16(0).u16(600).u16(0).bytes()},
+        {"maxp", BigEndianFields().u32(0x00010000).u16(2).u16(4).u16(1).zeros(22).data()},
+        {"hmtx", BigEndianFields().u16(600).u16(0).u16(600).u16(0).data()},
         {"cmap", cmapTable()},
-        {"loca", Bytes().u16(0).u16(int(box.size() / 2)).u16(int(box.size())).bytes()},
+        {"loca", BigEndianFields().u16(0).u16(int(box.size() / 2)).u16(int(box.size())).data()},
         {"glyf", box + box},
         {"name", nameTable(face)},
-        {"post", Bytes().u32(0x00030000).zeros(28).bytes()},
+        {"post", BigEndianFields().u32(0x00030000).zeros(28).data()},
     };
     if (face.os2Length > 0)
         tables.append({"OS/2", os2Table(face)});
     if (face.embeddedBitmaps)
-        tables.append({"EBLC", Bytes().u32(0x00020000).u32(0).bytes()});
+        tables.append({"EBLC", BigEndianFields().u32(0x00020000).u32(0).data()});
     std::sort(tables.begin(), tables.end());
     return tables;
 }
@@ -282,14 +256,14 @@ QByteArray padded(QByteArray bytes) {
 
 // The offset table and directory of one face whose tables start at dataStart.
 QByteArray directory(const QList<Table>& tables, quint32 dataStart) {
-    Bytes bytes;
+    BigEndianFields bytes;
     bytes.u32(0x00010000).u16(int(tables.size())).u16(0).u16(0).u16(0);
     quint32 offset = dataStart;
     for (const auto& [tag, data] : tables) {
         bytes.tag(tag.constData()).u32(0).u32(offset).u32(quint32(data.size()));
         offset += quint32(padded(data).size());
     }
-    return bytes.bytes();
+    return bytes.data();
 }
 
 QByteArray tableData(const QList<Table>& tables) {
@@ -322,11 +296,11 @@ QByteArray collectionFile(const QList<BuiltFace>& faces) {
         directories += directory(tables, dataStart + quint32(data.size()));
         data += tableData(tables);
     }
-    Bytes header;
+    BigEndianFields header;
     header.tag("ttcf").u32(0x00010000).u32(quint32(faces.size()));
     for (quint32 offset : offsets)
         header.u32(offset);
-    return header.bytes() + directories + data;
+    return header.data() + directories + data;
 }
 
 // A minimal Type 1 font: the clear text with its bounding box, then the encrypted section FreeType
@@ -481,12 +455,6 @@ QList<BuiltFace> collectionFaces() {
 
 QString fontFolder;
 
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 void writeFileAt(const QString& path, const QByteArray& bytes, const QDateTime& modified) {
     writeFile(path, bytes);
     QFile file(path);
@@ -579,11 +547,11 @@ QByteArray type1Text(const char* scale, const char* body) {
 
 QByteArray asPfb(const QByteArray& type1) {
     const qsizetype clearLength = type1.indexOf("eexec") + 6;
-    Bytes header;
+    BigEndianFields header;
     header.u8(0x80).u8(1);
     QByteArray length(4, '\0');
     qToLittleEndian<quint32>(quint32(clearLength), length.data());
-    return header.bytes() + length + type1.left(clearLength);
+    return header.data() + length + type1.left(clearLength);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "Icon.h"
 #include "Metafile.h"
 #include "Picture.h"
+#include "TestFiles.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -12,33 +13,6 @@
 #include <QtEndian>
 
 namespace {
-
-// Fixtures are laid out field by field, in the formats' little-endian order.
-class Fields {
-public:
-    Fields& u8(quint8 value) { return add(value); }
-    Fields& u16(quint16 value) { return add(value); }
-    Fields& u32(quint32 value) { return add(value); }
-    Fields& bytes(const QByteArray& bytes) {
-        m_data += bytes;
-        return *this;
-    }
-    Fields& padTo(qsizetype size) {
-        if (m_data.size() < size)
-            m_data.append(size - m_data.size(), '\0');
-        return *this;
-    }
-    const QByteArray& data() const { return m_data; }
-
-private:
-    template <typename T> Fields& add(T value) {
-        char field[sizeof(T)];
-        qToLittleEndian(value, field);
-        m_data.append(field, sizeof(T));
-        return *this;
-    }
-    QByteArray m_data;
-};
 
 template <typename T> QByteArray patched(QByteArray bytes, qsizetype at, T value) {
     qToLittleEndian(value, bytes.data() + at);
@@ -91,7 +65,7 @@ bool runLengths(const Layout& layout) {
 // Run lengths repeat each pixel once, then end the line.
 QByteArray pixelRow(const Layout& layout, int y) {
     const auto index = [y](int x) { return quint8(y * sampleWidth + x); };
-    Fields row;
+    LittleEndianFields row;
     if (runLengths(layout)) {
         for (int x = 0; x < sampleWidth; ++x)
             row.u8(1).u8(layout.compression == rle8 ? index(x) : quint8(index(x) << 4));
@@ -117,7 +91,7 @@ QByteArray pixelRow(const Layout& layout, int y) {
 }
 
 QByteArray infoHeader(const Layout& layout) {
-    Fields info;
+    LittleEndianFields info;
     if (layout.headerSize == 12)
         return info.u32(12).u16(sampleWidth).u16(sampleHeight).u16(1).u16(layout.bits).data();
     const quint32 coloursUsed = layout.bits <= 8 ? quint32(sampleColours.size()) : 0;
@@ -142,7 +116,7 @@ QByteArray colourTable(const Layout& layout) {
     if (layout.bits > 8)
         return {};
     const bool core = layout.headerSize == 12;
-    Fields table;
+    LittleEndianFields table;
     for (const QRgb colour : sampleColours) {
         table.u8(qBlue(colour)).u8(qGreen(colour)).u8(qRed(colour));
         if (!core)
@@ -152,7 +126,7 @@ QByteArray colourTable(const Layout& layout) {
 }
 
 QByteArray bitmapFile(const Layout& layout) {
-    Fields pixels;
+    LittleEndianFields pixels;
     for (int row = 0; row < sampleHeight; ++row)
         pixels.bytes(pixelRow(layout, layout.topDown ? row : sampleHeight - 1 - row));
     if (runLengths(layout))
@@ -160,7 +134,7 @@ QByteArray bitmapFile(const Layout& layout) {
     const QByteArray info = infoHeader(layout);
     const QByteArray table = colourTable(layout);
     const quint32 offset = quint32(14 + info.size() + table.size());
-    return Fields()
+    return LittleEndianFields()
         .bytes("BM")
         .u32(offset + quint32(pixels.data().size()))
         .u32(0)
@@ -189,7 +163,7 @@ QByteArray qtBitmap() {
 
 // A single-image icon file, the image at offset 22.
 QByteArray iconFile(const QByteArray& image, QSize size) {
-    return Fields()
+    return LittleEndianFields()
         .u16(0)
         .u16(1)
         .u16(1)
@@ -220,7 +194,7 @@ QByteArray pngIcon(QSize size = QSize(24, 12)) {
 }
 
 QByteArray plainMetafile() {
-    return Fields()
+    return LittleEndianFields()
         .u16(1)
         .u16(9)
         .u16(0x300)
@@ -235,7 +209,7 @@ QByteArray plainMetafile() {
 
 QByteArray placeableMetafile(qint16 left, qint16 top, qint16 right, qint16 bottom,
                              quint16 unitsPerInch) {
-    Fields header;
+    LittleEndianFields header;
     header.u32(0x9AC6CDD7)
         .u16(0)
         .u16(quint16(left))
@@ -256,7 +230,7 @@ QByteArray sizedPlaceableMetafile() {
 }
 
 QByteArray enhancedMetafile(qint32 left, qint32 top, qint32 right, qint32 bottom) {
-    Fields header;
+    LittleEndianFields header;
     header.u32(1)
         .u32(88)
         .u32(quint32(left))

@@ -3,6 +3,7 @@
 #include "Gauge.h"
 #include "Image.h"
 #include "Screen.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QtEndian>
 
 // The program under loads far beyond everyday use: a huge collection, a huge sample text, font
 // names that are hard to quote, font files that are broken, and the smallest and largest pictures.
@@ -60,12 +60,6 @@ QByteArray contentOf(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         qFatal("cannot read %s", qPrintable(path));
     return file.readAll();
-}
-
-void writeFile(const QString& path, const QByteArray& content) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        qFatal("cannot write %s", qPrintable(path));
 }
 
 void writeRenamedFonts(const QString& folder) {
@@ -165,23 +159,14 @@ QByteArray solidBitmap(quint32 width, quint32 height, quint16 bits, QRgb colour)
     const bool runLengths = bits == 8;
     const quint32 pixelOffset = 14 + 40 + 4;
     const quint64 pixelBytes = runLengths ? 2 : quint64((width + 31) / 32 * 4) * height;
-    QByteArray file(qsizetype(pixelOffset + pixelBytes), '\0');
-    char* at = file.data();
-    at[0] = 'B';
-    at[1] = 'M';
-    qToLittleEndian<quint32>(quint32(file.size()), at + 2);
-    qToLittleEndian<quint32>(pixelOffset, at + 10);
-    qToLittleEndian<quint32>(40, at + 14);
-    qToLittleEndian<quint32>(width, at + 18);
-    qToLittleEndian<quint32>(height, at + 22);
-    qToLittleEndian<quint16>(1, at + 26);
-    qToLittleEndian<quint16>(bits, at + 28);
-    qToLittleEndian<quint32>(runLengths ? 1 : 0, at + 30);
-    qToLittleEndian<quint32>(1, at + 46); // one colour
-    qToLittleEndian<quint32>(colour & 0xffffff, at + 54);
-    if (runLengths)
-        file[pixelOffset + 1] = 1;
-    return file;
+    const qsizetype fileSize = qsizetype(pixelOffset + pixelBytes);
+    LittleEndianFields file;
+    file.bytes("BM").u32(quint32(fileSize)).u32(0).u32(pixelOffset);
+    file.u32(40).u32(width).u32(height).u16(1).u16(bits).u32(runLengths ? 1 : 0);
+    file.padTo(46).u32(1).padTo(54).u32(colour & 0xffffff); // one colour
+    // At 8 bits the pixels are one run-length code: end of bitmap.
+    file.bytes(runLengths ? QByteArray("\0\1", 2) : QByteArray()).padTo(fileSize);
+    return file.data();
 }
 
 void addPictureColumns() {

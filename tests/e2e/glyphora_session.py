@@ -46,6 +46,9 @@ gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi  # noqa: E402
 
 POLL_INTERVAL = 0.05
+# The main window's title, and a pattern that finds the program's two titled windows by it.
+MAIN_TITLE = "Drevik's Program - Orvak - Glyphora..."
+TITLE_PATTERN = re.escape("Drevik's Program")
 DEFAULT_TIMEOUT = 10.0
 
 

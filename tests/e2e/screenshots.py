@@ -10,9 +10,8 @@ import subprocess
 import sys
 import tempfile
 
-from glyphora_session import GlyphoraSession, extents, find_all, rows, wait_for
+from glyphora_session import MAIN_TITLE, GlyphoraSession, extents, find_all, rows, wait_for
 
-MAIN_TITLE = "Drevik's Program - Orvak - Glyphora..."
 SAMPLE = "Portez ce vieux whisky au juge blond qui fume"
 COLLECTED = ("DejaVu Sans Mono", "Default", "DejaVu Sans")  # rows in view at the start
 

@@ -14,9 +14,8 @@ import subprocess
 import tempfile
 import unittest
 
-from glyphora_session import GlyphoraSession, find_all, row_names
+from glyphora_session import MAIN_TITLE, GlyphoraSession, find_all, row_names
 
-MAIN_TITLE = "Drevik's Program - Orvak - Glyphora..."
 LAUNCHER = "usr/share/applications/example.orvak.Glyphora.desktop"
 METAINFO = "usr/share/metainfo/example.orvak.Glyphora.metainfo.xml"
 

@@ -12,6 +12,8 @@ import time
 import unittest
 
 from glyphora_session import (
+    MAIN_TITLE,
+    TITLE_PATTERN,
     extents,
     find_all,
     has_state,
@@ -25,8 +27,6 @@ from glyphora_session import (
     wait_for,
 )
 
-MAIN_TITLE = "Drevik's Program - Orvak - Glyphora..."
-MAIN_TITLE_PATTERN = re.escape("Drevik's Program")
 ERROR_TITLE = "Erreur de l'application"
 CLIENT_SIZE = (625, 548)
 # The families tests/fonts/fonts.conf installs.
@@ -67,7 +67,7 @@ class ProgramTestCase(unittest.TestCase):
                 icon.write(content)
 
     def main_window_on_screen(self):
-        return bool(session.windows(MAIN_TITLE_PATTERN))
+        return bool(session.windows(TITLE_PATTERN))
 
 
 def good_icon_start(length):
@@ -178,7 +178,7 @@ class MainWindowTest(ProgramTestCase):
         self.install_icon()
         self.launch()
         self.window = self.program.wait_window(MAIN_TITLE)
-        self.x_window = self.program.wait_x_window(MAIN_TITLE_PATTERN)
+        self.x_window = self.program.wait_x_window(TITLE_PATTERN)
         self.fonts = self.program.wait_find("list", "Fonts", within=self.window)
 
     def test_title(self):

@@ -15,6 +15,8 @@ import unittest
 
 import test_windows
 from glyphora_session import (
+    MAIN_TITLE,
+    TITLE_PATTERN,
     GlyphoraSession,
     extents,
     has_state,
@@ -29,7 +31,6 @@ from test_windows import (
     COLOUR_DIALOG_TITLE,
     FILE_DIALOG_TITLE,
     NORMAL_LIST_PLACE,
-    TITLE_PATTERN,
     ProgramTestCase,
     click,
     enter_full_screen_with_a_sample,
@@ -354,7 +355,7 @@ class TallFrameTest(unittest.TestCase):
         self.addCleanup(setattr, test_windows, "session", session)
         program = self.tall_session.launch(scratch_workdir(self, with_icon=True))
         self.addCleanup(program.kill)
-        main = program.wait_window(test_windows.MAIN_TITLE)
+        main = program.wait_window(MAIN_TITLE)
         main_x = program.wait_x_window(TITLE_PATTERN)
         self.tall_session.wait_settled(main_x)
         enter_full_screen_with_a_sample(program, main)

@@ -14,6 +14,8 @@ import subprocess
 import unittest
 
 from glyphora_session import (
+    MAIN_TITLE,
+    TITLE_PATTERN,
     TimeoutExpired,
     children,
     extents,
@@ -29,8 +31,6 @@ from glyphora_session import (
     wait_for,
 )
 
-MAIN_TITLE = "Drevik's Program - Orvak - Glyphora..."
-TITLE_PATTERN = re.escape("Drevik's Program")
 CLIENT_SIZE = (625, 548)
 COLLECTION_CLIENT_SIZE = (274, 244)
 NORMAL_LIST_PLACE = (23, 209, 581, 251)

@@ -10,10 +10,15 @@ folder:
 import unittest
 
 import test_windows
-from glyphora_session import has_state, scratch_workdir, start_module_session, wait_for
-from test_windows import (
+from glyphora_session import (
     MAIN_TITLE,
     TITLE_PATTERN,
+    has_state,
+    scratch_workdir,
+    start_module_session,
+    wait_for,
+)
+from test_windows import (
     enter_full_screen_with_a_sample,
     list_showing_through_the_panels,
     viewable,
