@@ -19,7 +19,9 @@ QStringList withoutFoundries(const QStringList& enumeratedFamilies) {
     QList<QString> plainNames;
     plainNames.reserve(enumeratedFamilies.size());
     for (const QString& family : enumeratedFamilies) {
-        const QRegularExpressionMatch match = qualified.match(family);
+        // Most names end otherwise, and need no matching.
+        const QRegularExpressionMatch match =
+            family.endsWith(u']') ? qualified.match(family) : QRegularExpressionMatch();
         plainNames.append(match.hasMatch() ? match.captured(1) : QString());
         if (match.hasMatch())
             ++namesSharing[plainNames.back()];
