@@ -1,6 +1,8 @@
 #include "Painting.h"
 
+#include "Edit.h"
 #include "Fontlist.h"
+#include "Panel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
