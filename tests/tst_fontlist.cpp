@@ -121,6 +121,79 @@ private slots:
         QCOMPARE(list.indexAt(QPoint(5, 5)).row(), 0);
     }
 
+    // Rows shown from their prepared pictures, made on this thread or on a worker, hold the very
+    // pixels that painting them straight onto the list gives, whatever the settings.
+    void preparedRowsMatchPaintedRows_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<TFontStyles>("style");
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<int>("selected");
+        QTest::newRow("30 pt") << 30 << TFontStyles() << QColor(Qt::black) << QColor(Qt::white)
+                               << false << -1;
+        QTest::newRow("10 pt bold italic") << 10 << TFontStyles(fsBold | fsItalic)
+                                           << QColor(Qt::black) << QColor(Qt::white) << false << -1;
+        QTest::newRow("70 pt italic, colours") << 70 << TFontStyles(fsItalic) << QColor(200, 0, 40)
+                                               << QColor(250, 240, 120) << false << -1;
+        QTest::newRow("a picture")
+            << 12 << TFontStyles(fsBold) << QColor(0, 0, 160) << QColor(Qt::white) << true << -1;
+        QTest::newRow("a selected row with the focus")
+            << 16 << TFontStyles() << QColor(Qt::black) << QColor(220, 255, 220) << false << 1;
+    }
+    void preparedRowsMatchPaintedRows() {
+        QFETCH(int, size);
+        QFETCH(TFontStyles, style);
+        QFETCH(QColor, text);
+        QFETCH(QColor, background);
+        QFETCH(bool, picture);
+        QFETCH(int, selected);
+        AppFixture app;
+        QTemporaryDir dir;
+        Formprincipal->TrackBarTaille->setValue(size);
+        Formprincipal->setSampleStyle(style);
+        Formprincipal->PanelCouleur->setColor(text);
+        Formprincipal->PanelCoulFond->setColor(background);
+        Formprincipal->Edittext->setText(QStringLiteral("Portez ce vieux whisky au juge blond"));
+        if (picture)
+            Formprincipal->Image1->loadPicture(writeBitmap(dir, 14, 40, QColor(0, 140, 0)));
+        Formprincipal->ButtonvisualiserClick();
+        QVERIFY(app.showMainWindow());
+        TListBox& list = *Formprincipal->ListBox1;
+        if (selected >= 0) {
+            list.setItemIndex(selected);
+            list.setFocus();
+        }
+        const auto shown = [&](bool prepared) {
+            list.setPreparedRows(prepared);
+            return list.viewport()->grab().toImage();
+        };
+        const QImage painted = shown(false);
+        QCOMPARE(shown(true), painted); // pictures made on this thread
+        // The rows of the next page were prepared on workers while the first was shown.
+        list.waitForPreparedRows();
+        list.verticalScrollBar()->setValue(list.verticalScrollBar()->pageStep());
+        const QImage paintedNext = shown(false);
+        QCOMPARE(shown(true), paintedNext);
+    }
+
+    // A change of setting shows at once: no row is shown from a picture of older settings.
+    void preparedRowsFollowTheSettings() {
+        AppFixture app;
+        QVERIFY(app.showMainWindow());
+        TListBox& list = *Formprincipal->ListBox1;
+        Formprincipal->Edittext->setText(QStringLiteral("WWWW"));
+        list.viewport()->grab();
+        list.waitForPreparedRows();
+        for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+            Formprincipal->PanelCouleur->setColor(colour);
+            const QImage shown = list.viewport()->grab().toImage();
+            QVERIFY(pixelsOfColour(shown, colour) > 0);
+        }
+        Formprincipal->Edittext->setText(QString());
+        QCOMPARE(pixelsOfColour(list.viewport()->grab().toImage(), Qt::blue), 0);
+    }
+
     void paintsSampleOverBackground() {
         AppFixture app;
         QTemporaryDir dir;

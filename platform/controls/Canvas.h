@@ -7,6 +7,7 @@
 
 class QImage;
 class QPainter;
+class RowDrawing;
 class TGraphic;
 
 struct TBrush {
@@ -15,10 +16,13 @@ struct TBrush {
 
 enum class BackgroundMode { Transparent, Opaque };
 
-// The drawing state that text output uses: the canvas's painter, current font and colours.
+// The drawing state that text output uses: the canvas's painter (or the recording that takes
+// its place), current font and colours.
 struct DeviceContext {
     QPainter* painter = nullptr;
-    QFont font;
+    RowDrawing* recording = nullptr;
+    QPoint origin; // of the recording
+    TFont font;
     QColor textColor;
     QColor backgroundColor;
     BackgroundMode backgroundMode = BackgroundMode::Opaque;
@@ -34,7 +38,10 @@ public:
     // Painting happens between these two calls; outside them only TextHeight works.
     void beginPaint(QPainter* painter);
     void endPaint();
-    bool painting() const { return m_dc.painter != nullptr; }
+    bool painting() const { return m_dc.painter || m_dc.recording; }
+    // The same, with what is drawn recorded, relative to origin, instead of drawn.
+    void beginRecording(RowDrawing* recording, const QPoint& origin);
+    void endRecording() { endPaint(); }
 
     void FillRect(const QRect& rect);
     void Draw(int x, int y, const TGraphic& graphic);

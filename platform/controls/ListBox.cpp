@@ -5,6 +5,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -129,6 +130,12 @@ QVariant TListBoxStrings::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+TListBox::~TListBox() {
+    // The workers post their pictures to this list: none may be left running.
+    m_rowPainters.clear();
+    m_rowPainters.waitForDone();
+}
+
 TListBox::TListBox(QWidget* parent) : QListView(parent), m_items(*this) {
     setModel(&m_items);
     setItemDelegate(new RowDelegate(*this));
@@ -161,10 +168,10 @@ int TListBox::measureRow(int index) {
     return height;
 }
 
-void TListBox::paintRow(QPainter* painter, const QRect& rect, int index, bool selected,
-                        bool focused) {
-    m_canvas.beginPaint(painter);
-    auto end = qScopeGuard([this] { m_canvas.endPaint(); });
+RowDrawing TListBox::recordRow(int index, const QRect& rect, bool selected, bool focused) {
+    RowDrawing drawing(rect.size());
+    m_canvas.beginRecording(&drawing, rect.topLeft());
+    auto end = qScopeGuard([this] { m_canvas.endRecording(); });
     m_canvas.Font = m_font;
     m_canvas.Brush.Color = palette().color(QPalette::Base);
     if (selected) {
@@ -174,15 +181,116 @@ void TListBox::paintRow(QPainter* painter, const QRect& rect, int index, bool se
     TOwnerDrawState state;
     state.setFlag(odSelected, selected);
     state.setFlag(odFocused, focused);
-    if (m_style == Style::OwnerDrawVariable && OnDrawItem) {
-        OnDrawItem(index, rect, state);
+    OnDrawItem(index, rect, state);
+    return drawing;
+}
+
+void TListBox::showRow(QPainter* painter, const QRect& rect, const RowDrawing& drawing) {
+    if (!drawing.coversItself()) {
+        drawing.replay(*painter, rect.topLeft());
+        return;
+    }
+    if (const QImage* kept = m_rowPictures.object(drawing)) {
+        painter->drawImage(rect.topLeft(), *kept);
+        return;
+    }
+    const QImage picture = drawing.render();
+    painter->drawImage(rect.topLeft(), picture);
+    keepPicture(drawing, picture);
+}
+
+void TListBox::paintRow(QPainter* painter, const QRect& rect, int index, bool selected,
+                        bool focused) {
+    if (m_style == Style::OwnerDrawVariable && OnDrawItem && m_preparedRows) {
+        // Drawn even when the handler fails half-way, as far as it went.
+        RowDrawing drawing;
+        auto show = qScopeGuard([&] { showRow(painter, rect, drawing); });
+        drawing = recordRow(index, rect, selected, focused);
     } else {
-        m_canvas.FillRect(rect);
-        TextOut(m_canvas.Handle(), rect.left() + 2, rect.top(), m_items.Strings(index),
-                int(m_items.Strings(index).size()));
+        m_canvas.beginPaint(painter);
+        auto end = qScopeGuard([this] { m_canvas.endPaint(); });
+        m_canvas.Font = m_font;
+        m_canvas.Brush.Color = palette().color(QPalette::Base);
+        if (selected) {
+            m_canvas.Brush.Color = palette().color(QPalette::Highlight);
+            m_canvas.Font.Color = palette().color(QPalette::HighlightedText);
+        }
+        TOwnerDrawState state;
+        state.setFlag(odSelected, selected);
+        state.setFlag(odFocused, focused);
+        if (m_style == Style::OwnerDrawVariable && OnDrawItem) {
+            OnDrawItem(index, rect, state);
+        } else {
+            m_canvas.FillRect(rect);
+            TextOut(m_canvas.Handle(), rect.left() + 2, rect.top(), m_items.Strings(index),
+                    int(m_items.Strings(index).size()));
+        }
     }
     if (focused && hasFocus())
         drawFocusRectangle(painter, rect);
+}
+
+void TListBox::paintEvent(QPaintEvent* event) {
+    QListView::paintEvent(event);
+    if (m_style == Style::OwnerDrawVariable && OnDrawItem && m_preparedRows)
+        prepareRowsAround();
+}
+
+void TListBox::prepareRowsAround() {
+    const QModelIndex first = indexAt(QPoint(0, 0));
+    if (!first.isValid())
+        return;
+    QModelIndex last = indexAt(QPoint(0, viewport()->height() - 1));
+    if (!last.isValid())
+        last = m_items.index(m_items.Count() - 1);
+    const int shown = last.row() - first.row() + 1;
+    // Recording a row is painting it as far as the canvas can tell: what it leaves in the canvas
+    // (the font measuring takes up) is put back as the last painted row left it.
+    const TFont font = m_canvas.Font;
+    const TBrush brush = m_canvas.Brush;
+    auto restore = qScopeGuard([&] {
+        m_canvas.Font = font;
+        m_canvas.Brush = brush;
+    });
+    const int from = qMax(0, first.row() - shown);
+    const int to = qMin(m_items.Count() - 1, last.row() + shown);
+    for (int row = from; row <= to; ++row) {
+        if (row >= first.row() && row <= last.row())
+            continue;
+        const QModelIndex index = m_items.index(row);
+        try {
+            prepare(recordRow(row, visualRect(index), selectionModel()->isSelected(index),
+                              currentIndex() == index));
+        } catch (...) {
+            // A row that cannot be recorded now is painted, and its error reported, when shown.
+        }
+    }
+}
+
+void TListBox::prepare(const RowDrawing& drawing) {
+    if (!drawing.coversItself() || m_rowPictures.contains(drawing) || m_preparing.contains(drawing))
+        return;
+    m_preparing.insert(drawing);
+    m_rowPainters.start([this, drawing] {
+        const QImage picture = drawing.render();
+        QMetaObject::invokeMethod(
+            this,
+            [this, drawing, picture] {
+                m_preparing.remove(drawing);
+                keepPicture(drawing, picture);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void TListBox::keepPicture(const RowDrawing& drawing, const QImage& picture) {
+    m_rowPictures.insert(drawing, new QImage(picture),
+                         int(qMax<qsizetype>(1, picture.sizeInBytes() / 1024)));
+}
+
+void TListBox::waitForPreparedRows() {
+    m_rowPainters.waitForDone();
+    QCoreApplication::sendPostedEvents(this);
 }
 
 void TListBox::click() {

@@ -1,10 +1,14 @@
 #pragma once
 
 #include "Canvas.h"
+#include "RowDrawing.h"
 
 #include <QAbstractListModel>
+#include <QCache>
 #include <QFlags>
 #include <QListView>
+#include <QSet>
+#include <QThreadPool>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -64,6 +68,7 @@ public:
     enum class Style { Standard, OwnerDrawVariable };
 
     explicit TListBox(QWidget* parent = nullptr);
+    ~TListBox() override;
 
     TListBoxStrings* Items() { return &m_items; }
     const TListBoxStrings* Items() const { return &m_items; }
@@ -95,11 +100,20 @@ public:
     std::function<void(QObject* source, int x, int y)> OnDragDrop;
     bool dragging() const { return m_drag.active; }
 
+    // Owner-drawn rows are recorded as they are painted, and shown from a picture of them kept
+    // under that recording; the rows a page above and below the view are recorded too and their
+    // pictures drawn on worker threads, so that scrolling finds them ready. Off, every row is
+    // painted straight onto the list (tests compare the two).
+    void setPreparedRows(bool on) { m_preparedRows = on; }
+    // Waits until the rows being prepared are ready.
+    void waitForPreparedRows();
+
     // Used by the rows' delegate.
     int measureRow(int index);
     void paintRow(QPainter* painter, const QRect& rect, int index, bool selected, bool focused);
 
 protected:
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -107,6 +121,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    RowDrawing recordRow(int index, const QRect& rect, bool selected, bool focused);
+    void showRow(QPainter* painter, const QRect& rect, const RowDrawing& drawing);
+    void prepareRowsAround();
+    void prepare(const RowDrawing& drawing);
+    void keepPicture(const RowDrawing& drawing, const QImage& picture);
     void click();
     void moveDrag(const QPoint& globalPosition);
     void endDrag(const QPoint& globalPosition, bool drop);
@@ -117,6 +136,12 @@ private:
     Style m_style = Style::Standard;
     int m_itemHeight = 16;
     DragMode m_dragMode = DragMode::Manual;
+    bool m_preparedRows = true;
+    // Pictures of rows by their recordings, up to a budget in kilobytes: a few pages of rows of
+    // the whole screen's width.
+    QCache<RowDrawing, QImage> m_rowPictures{16 * 1024};
+    QSet<RowDrawing> m_preparing;
+    QThreadPool m_rowPainters;
     struct {
         bool pending = false; // the button went down on a row in automatic mode
         bool active = false;  // the pointer has moved far enough: the list is being dragged

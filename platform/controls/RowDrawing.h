@@ -1,0 +1,69 @@
+#pragma once
+
+#include "Fonts.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QPainter;
+
+// Draws text as the canvas's text output does: in the font (without merging other typefaces in),
+// its top-left corner at a point, filling behind it with the background colour when opaque. The
+// one place text is drawn, on the user-interface thread or a worker.
+void drawCanvasText(QPainter& painter, const QPoint& topLeft, const QString& text,
+                    const TFont& font, const QColor& colour, bool opaque, const QColor& background);
+
+// What painting a row drew, recorded instead of drawn: the canvas's operations in order, placed
+// relative to the row's top-left corner. Every input of the row's pixels is in the recording, so
+// two equal recordings draw the same pixels: a row's picture is kept under its recording, and can
+// be drawn on a worker thread before the row comes into view.
+class RowDrawing {
+public:
+    explicit RowDrawing(const QSize& size = {}) : m_size(size) {}
+
+    void fill(const QRect& rect, const QColor& colour);
+    void picture(const QPoint& at, const QImage& image);
+    void text(const QPoint& at, const QString& text, const TFont& font, const QColor& colour,
+              bool opaque, const QColor& background);
+
+    QSize size() const { return m_size; }
+    // Whether the first operation covers the whole row with an opaque colour: only then does the
+    // row's picture hold everything it shows, whatever lay under it.
+    bool coversItself() const;
+    // Draws the operations with the row's top-left corner at origin.
+    void replay(QPainter& painter, const QPoint& origin) const;
+    // The row's pixels, drawn on whatever thread calls it; only for a row that covers itself.
+    QImage render() const;
+
+    friend bool operator==(const RowDrawing& a, const RowDrawing& b);
+    friend size_t qHash(const RowDrawing& drawing, size_t seed);
+
+private:
+    struct Operation {
+        enum class Kind { Fill, Picture, Text };
+        Kind kind = Kind::Fill;
+        QRect rect = {};
+        QPoint at = {};
+        QColor colour = {};
+        QImage image = {};
+        QString text = {};
+        TFont font = {};
+        bool opaque = false;
+        QColor background = {};
+        friend bool operator==(const Operation& a, const Operation& b) {
+            return a.kind == b.kind && a.rect == b.rect && a.at == b.at && a.colour == b.colour &&
+                   a.image.cacheKey() == b.image.cacheKey() && a.text == b.text &&
+                   a.font.Name == b.font.Name && a.font.Size == b.font.Size &&
+                   a.font.Style == b.font.Style && a.opaque == b.opaque &&
+                   a.background == b.background;
+        }
+    };
+
+    QSize m_size;
+    QList<Operation> m_operations;
+};
