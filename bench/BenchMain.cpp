@@ -5,6 +5,7 @@
 #include "Fontlist.h"
 #include "Fonts.h"
 #include "HeightCheck.h"
+#include "Paging.h"
 #include "Painting.h"
 #include "ProgramWindows.h"
 #include "QtFontFaces.h"
@@ -17,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QWindow>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <future>
@@ -31,6 +33,8 @@ const QString firstFillMode = QStringLiteral("first-fill");
 const QString tableReadsMode = QStringLiteral("table-reads");
 const QString paintMode = QStringLiteral("paint");
 const QString checkMode = QStringLiteral("check-heights");
+const QString pageMode = QStringLiteral("page");
+const QString freeTypeFloorMode = QStringLiteral("freetype-floor");
 
 QString scaleFontsFolder;
 
@@ -83,6 +87,36 @@ int runPaint(const QString& how) {
     return 0;
 }
 
+// The value below which a share of the values lie (0.5: the median).
+qint64 percentile(QList<qint64> values, double share) {
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[qMin(values.size() - 1, qsizetype(share * double(values.size())))];
+}
+
+int runPaging(const QString& how) {
+    const ProgramWindows windows;
+    const PagingFigures figures =
+        measurePaging(windows.mainWindow(), how == QLatin1String("prepared"));
+    printFigure("pages", double(figures.pageNanoseconds.size()));
+    printFigure("page_median_ns", double(percentile(figures.pageNanoseconds, 0.5)));
+    printFigure("page_p95_ns", double(percentile(figures.pageNanoseconds, 0.95)));
+    printFigure("total_cpu_ns", double(figures.totalCpuNanoseconds));
+    printFigure("peak_before", double(figures.peakBeforeBytes));
+    printFigure("peak_after", double(figures.peakAfterBytes));
+    return 0;
+}
+
+int runFreeTypeFloor() {
+    const ProgramWindows windows;
+    int faces = 0;
+    const qint64 nanoseconds = freeTypeFloorNanoseconds(faces);
+    printFigure("floor_ns", double(nanoseconds));
+    printFigure("faces", faces);
+    return 0;
+}
+
 int runHeightCheck(int share, int shares) {
     installInterfaceFonts();
     const QStringList faces = installedFontList();
@@ -118,6 +152,39 @@ bool checkChild(benchmark::State& state, const ChildRun& run) {
     if (!run.succeeded)
         state.SkipWithError("the measured process failed");
     return run.succeeded;
+}
+
+// Paging runs in full screen on a screen of 1280 x 1024, as on the machine the goals were set on.
+QProcessEnvironment fullScreenEnvironment() {
+    QProcessEnvironment environment;
+    environment.insert(
+        QStringLiteral("QT_QPA_PLATFORM"),
+        QStringLiteral("offscreen:configfile=" GLYPHORA_SOURCE_DIR "/bench/fullscreen.json"));
+    return environment;
+}
+
+void paging(benchmark::State& state, const QString& how) {
+    for (auto _ : state) {
+        const ChildRun run = runThisInMode({pageMode, how}, fullScreenEnvironment());
+        if (!checkChild(state, run))
+            return;
+        const QHash<QString, double> figures = figuresOf(run);
+        state.SetIterationTime(figures.value(QStringLiteral("total_cpu_ns")) / 1e9);
+        for (const char* name :
+             {"pages", "page_median_ns", "page_p95_ns", "peak_before", "peak_after"})
+            state.counters[name] = figures.value(QString::fromLatin1(name));
+    }
+}
+
+void freeTypeFloor(benchmark::State& state) {
+    for (auto _ : state) {
+        const ChildRun run = runThisInMode({freeTypeFloorMode}, fullScreenEnvironment());
+        if (!checkChild(state, run))
+            return;
+        const QHash<QString, double> figures = figuresOf(run);
+        state.SetIterationTime(figures.value(QStringLiteral("floor_ns")) / 1e9);
+        state.counters["faces"] = figures.value(QStringLiteral("faces"));
+    }
 }
 
 // ---- In-process state shared by the benchmarks.
@@ -248,6 +315,16 @@ void registerBenchmarks() {
                                      QString::fromLatin1(how))
             ->Iterations(1)
             ->UseManualTime();
+    for (const char* how : {"prepared", "painted"})
+        benchmark::RegisterBenchmark((std::string("page/") + how).c_str(), paging,
+                                     QString::fromLatin1(how))
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->UseManualTime();
+    benchmark::RegisterBenchmark("page/freetype", freeTypeFloor)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->UseManualTime();
     benchmark::RegisterBenchmark("startup/glyphora", startup,
                                  QStringLiteral(GLYPHORA_STARTUP_PROGRAM))
         ->Iterations(1)
@@ -368,6 +445,46 @@ void addPaintLines(const ResultCollector& results, QList<TableLine>& lines) {
         false);
 }
 
+void addPagingLines(const ResultCollector& results, QList<TableLine>& lines) {
+    const QString prepared = QStringLiteral("page/prepared");
+    const QString painted = QStringLiteral("page/painted");
+    const auto frame = [&](const QString& measure, const char* counter) {
+        const auto mine = results.counter(prepared, counter);
+        const auto theirs = results.counter(painted, counter);
+        if (!mine || !theirs)
+            return;
+        lines.append({measure.arg(count(results.counter(prepared, "pages").value_or(0))),
+                      milliseconds(*mine / 1e9),
+                      QStringLiteral("painted rows: ") + milliseconds(*theirs / 1e9),
+                      ratio(*mine / *theirs), QStringLiteral("≤ 16 ms"), met(*mine <= 16e6)});
+    };
+    frame(QStringLiteral("Page Down in full screen at 10 pt, user-interface thread, median "
+                         "(%1 pages)"),
+          "page_median_ns");
+    frame(QStringLiteral("Page Down in full screen at 10 pt, user-interface thread, 95th "
+                         "percentile (%1 pages)"),
+          "page_p95_ns");
+    const auto total = results.seconds(prepared);
+    const auto floor = results.seconds(QStringLiteral("page/freetype"));
+    const auto paintedTotal = results.seconds(painted);
+    if (total && floor)
+        lines.append({QStringLiteral("Paging through every family: CPU time, all threads "
+                                     "(painted rows: %1)")
+                          .arg(paintedTotal ? milliseconds(*paintedTotal) : QStringLiteral("-")),
+                      milliseconds(*total), QStringLiteral("FreeType: ") + milliseconds(*floor),
+                      ratio(*total / *floor), QStringLiteral("≤ 1.5"),
+                      met(*total <= 1.5 * *floor)});
+    const auto before = results.counter(prepared, "peak_before");
+    const auto after = results.counter(prepared, "peak_after");
+    if (before && after)
+        lines.append({QStringLiteral("Peak memory after paging through every family"),
+                      QString::number(*after / 1048576, 'f', 1) + QStringLiteral(" MB"),
+                      QStringLiteral("before paging: ") +
+                          QString::number(*before / 1048576, 'f', 1) + QStringLiteral(" MB"),
+                      ratio(*after / *before), QStringLiteral("≤ 1.5"),
+                      met(*after <= 1.5 * *before)});
+}
+
 void addStartupLines(const ResultCollector& results, QList<TableLine>& lines) {
     const QString program = QStringLiteral("startup/glyphora");
     const QString bare = QStringLiteral("startup/bare");
@@ -429,6 +546,10 @@ int main(int argc, char** argv) {
         return runTableReads();
     if (arguments.size() >= 3 && arguments[1] == paintMode)
         return runPaint(arguments[2]);
+    if (arguments.size() >= 3 && arguments[1] == pageMode)
+        return runPaging(arguments[2]);
+    if (arguments.size() >= 2 && arguments[1] == freeTypeFloorMode)
+        return runFreeTypeFloor();
     if (arguments.size() >= 4 && arguments[1] == checkMode)
         return runHeightCheck(arguments[2].toInt(), arguments[3].toInt());
 
@@ -444,6 +565,7 @@ int main(int argc, char** argv) {
     addFillLines(results, lines);
     addScalingLines(results, lines);
     addPaintLines(results, lines);
+    addPagingLines(results, lines);
     addStartupLines(results, lines);
     HeightComparison check;
     if (options.checkHeights) {

@@ -7,10 +7,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QSet>
 #include <QWindow>
 
 namespace {
@@ -68,53 +68,63 @@ void waitUntilShown(QWidget& window) {
     settle();
 }
 
+// The rows in view.
+QList<int> rowsInView(TListBox& list) {
+    const QModelIndex first = list.indexAt(QPoint(0, 0));
+    QModelIndex last = list.indexAt(QPoint(0, list.viewport()->height() - 1));
+    if (!first.isValid())
+        return {};
+    if (!last.isValid())
+        last = list.model()->index(list.Items()->Count() - 1, 0);
+    QList<int> rows;
+    for (int row = first.row(); row <= last.row(); ++row)
+        rows.append(row);
+    return rows;
+}
+
 } // namespace
 
 PaintFigures measurePainting(TFormprincipal& window, RowPainting painting) {
     TListBox& list = *window.ListBox1;
     window.Edittext->setText(QStringLiteral("Portez ce vieux whisky au juge blond qui fume"));
-
+    // The naive painting draws on the list itself; so does the program's, as it did before rows
+    // were prepared: these lines measure painting a row (paging measures the prepared rows).
+    list.setPreparedRows(false);
     const auto programPainting = list.OnDrawItem;
-    const auto paintRow = [&](int index, const QRect& rect, TOwnerDrawState state) {
-        if (painting == RowPainting::Naive)
+    if (painting == RowPainting::Naive)
+        list.OnDrawItem = [&](int index, const QRect& rect, TOwnerDrawState) {
             paintRowNaively(window, index, rect);
-        else
-            programPainting(index, rect, state);
-    };
-    // Rows painted since the last count, and those among them painted for the first time.
-    QSet<int> painted;
-    int rows = 0;
-    int newRows = 0;
-    list.OnDrawItem = [&](int index, const QRect& rect, TOwnerDrawState state) {
-        ++rows;
-        if (!painted.contains(index)) {
-            painted.insert(index);
-            ++newRows;
-        }
-        paintRow(index, rect, state);
+        };
+    // Rows that came into view, and those among them seen for the first time.
+    QHash<int, bool> seen;
+    const auto newRowsInView = [&] {
+        int fresh = 0;
+        for (int row : rowsInView(list))
+            if (!std::exchange(seen[row], true))
+                ++fresh;
+        return fresh;
     };
 
     PaintTimer timer(list.viewport());
     PaintFigures figures;
     waitUntilShown(window);
     figures.firstScreenNanoseconds = timer.takeNanoseconds();
-    figures.firstScreenRows = std::exchange(newRows, 0);
+    figures.firstScreenRows = newRowsInView();
 
     QScrollBar& scrollBar = *list.verticalScrollBar();
     while (scrollBar.value() < scrollBar.maximum()) {
         scrollBar.setValue(scrollBar.value() + scrollBar.pageStep());
         settle();
+        figures.scrolledRows += newRowsInView();
     }
     figures.scrollNanoseconds = timer.takeNanoseconds();
-    figures.scrolledRows = std::exchange(newRows, 0);
 
-    rows = 0;
     for (int page = 0; page < pagesBack; ++page) {
         scrollBar.setValue(scrollBar.value() - scrollBar.pageStep());
         settle();
+        figures.scrolledBackRows += int(rowsInView(list).size());
     }
     figures.scrollBackNanoseconds = timer.takeNanoseconds();
-    figures.scrolledBackRows = rows;
     list.OnDrawItem = programPainting;
     return figures;
 }
