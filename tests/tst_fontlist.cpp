@@ -170,7 +170,10 @@ private slots:
         };
         const QImage painted = shown(false);
         QCOMPARE(shown(true), painted); // pictures made on this thread
-        // The rows of the next page were prepared on workers while the first was shown.
+        // Once the view has moved, the rows of the next page are prepared on workers.
+        list.verticalScrollBar()->setValue(1);
+        list.verticalScrollBar()->setValue(0);
+        QCOMPARE(shown(true), painted);
         list.waitForPreparedRows();
         list.verticalScrollBar()->setValue(list.verticalScrollBar()->pageStep());
         const QImage paintedNext = shown(false);
@@ -183,6 +186,7 @@ private slots:
         QVERIFY(app.showMainWindow());
         TListBox& list = *Formprincipal->ListBox1;
         Formprincipal->Edittext->setText(QStringLiteral("WWWW"));
+        list.verticalScrollBar()->setValue(1);
         list.viewport()->grab();
         list.waitForPreparedRows();
         for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue)}) {

@@ -137,6 +137,9 @@ TListBox::~TListBox() {
 }
 
 TListBox::TListBox(QWidget* parent) : QListView(parent), m_items(*this) {
+    // A worker leaves as soon as no row waits: the fonts it loaded go with it (with no event loop,
+    // its font cache is never trimmed).
+    m_rowPainters.setExpiryTimeout(0);
     setModel(&m_items);
     setItemDelegate(new RowDelegate(*this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -232,8 +235,13 @@ void TListBox::paintRow(QPainter* painter, const QRect& rect, int index, bool se
 
 void TListBox::paintEvent(QPaintEvent* event) {
     QListView::paintEvent(event);
-    if (m_style == Style::OwnerDrawVariable && OnDrawItem && m_preparedRows)
+    if (m_style == Style::OwnerDrawVariable && OnDrawItem && m_preparedRows && m_viewMoved)
         prepareRowsAround();
+}
+
+void TListBox::scrollContentsBy(int dx, int dy) {
+    QListView::scrollContentsBy(dx, dy);
+    m_viewMoved = true;
 }
 
 void TListBox::prepareRowsAround() {

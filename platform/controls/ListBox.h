@@ -101,9 +101,10 @@ public:
     bool dragging() const { return m_drag.active; }
 
     // Owner-drawn rows are recorded as they are painted, and shown from a picture of them kept
-    // under that recording; the rows a page above and below the view are recorded too and their
-    // pictures drawn on worker threads, so that scrolling finds them ready. Off, every row is
-    // painted straight onto the list (tests compare the two).
+    // under that recording; once the view has moved, the rows a page above and below it are
+    // recorded too and their pictures drawn on worker threads, so that scrolling on finds them
+    // ready (a list only looked at costs nothing more). Off, every row is painted straight onto
+    // the list (tests compare the two).
     void setPreparedRows(bool on) { m_preparedRows = on; }
     // Waits until the rows being prepared are ready.
     void waitForPreparedRows();
@@ -114,6 +115,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -137,6 +139,7 @@ private:
     int m_itemHeight = 16;
     DragMode m_dragMode = DragMode::Manual;
     bool m_preparedRows = true;
+    bool m_viewMoved = false;
     // Pictures of rows by their recordings, up to a budget in kilobytes: a few pages of rows of
     // the whole screen's width.
     QCache<RowDrawing, QImage> m_rowPictures{16 * 1024};
