@@ -19,7 +19,7 @@ FUZZ_PACKAGES := $(RUN_PACKAGES) clang-14 libclang-rt-14-dev
 LEAKCHECK_PACKAGES := $(TEST_PACKAGES) valgrind
 # What the benchmarks add: Google Benchmark, fontTools for the generated families, and a large
 # set of installed fonts to measure against.
-BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev python3-fonttools fontconfig fonts-noto-core \
+BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libfreetype-dev python3-fonttools fontconfig fonts-noto-core \
 	fonts-noto-extra fonts-noto-ui-core fonts-noto-ui-extra fonts-dejavu fonts-liberation \
 	fonts-liberation2 fonts-freefont-ttf fonts-texgyre fonts-lmodern fonts-croscore \
 	fonts-crosextra-carlito fonts-crosextra-caladea

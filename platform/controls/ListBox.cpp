@@ -171,10 +171,7 @@ int TListBox::measureRow(int index) {
     return height;
 }
 
-RowDrawing TListBox::recordRow(int index, const QRect& rect, bool selected, bool focused) {
-    RowDrawing drawing(rect.size());
-    m_canvas.beginRecording(&drawing, rect.topLeft());
-    auto end = qScopeGuard([this] { m_canvas.endRecording(); });
+TOwnerDrawState TListBox::prepareCanvas(bool selected, bool focused) {
     m_canvas.Font = m_font;
     m_canvas.Brush.Color = palette().color(QPalette::Base);
     if (selected) {
@@ -184,8 +181,14 @@ RowDrawing TListBox::recordRow(int index, const QRect& rect, bool selected, bool
     TOwnerDrawState state;
     state.setFlag(odSelected, selected);
     state.setFlag(odFocused, focused);
-    OnDrawItem(index, rect, state);
-    return drawing;
+    return state;
+}
+
+void TListBox::recordRow(RowDrawing& drawing, int index, const QRect& rect, bool selected,
+                         bool focused) {
+    m_canvas.beginRecording(&drawing, rect.topLeft());
+    auto end = qScopeGuard([this] { m_canvas.endRecording(); });
+    OnDrawItem(index, rect, prepareCanvas(selected, focused));
 }
 
 void TListBox::showRow(QPainter* painter, const QRect& rect, const RowDrawing& drawing) {
@@ -205,22 +208,14 @@ void TListBox::showRow(QPainter* painter, const QRect& rect, const RowDrawing& d
 void TListBox::paintRow(QPainter* painter, const QRect& rect, int index, bool selected,
                         bool focused) {
     if (m_style == Style::OwnerDrawVariable && OnDrawItem && m_preparedRows) {
-        // Drawn even when the handler fails half-way, as far as it went.
-        RowDrawing drawing;
+        // Shown even when the handler fails half-way, as far as it went.
+        RowDrawing drawing(rect.size());
         auto show = qScopeGuard([&] { showRow(painter, rect, drawing); });
-        drawing = recordRow(index, rect, selected, focused);
+        recordRow(drawing, index, rect, selected, focused);
     } else {
         m_canvas.beginPaint(painter);
         auto end = qScopeGuard([this] { m_canvas.endPaint(); });
-        m_canvas.Font = m_font;
-        m_canvas.Brush.Color = palette().color(QPalette::Base);
-        if (selected) {
-            m_canvas.Brush.Color = palette().color(QPalette::Highlight);
-            m_canvas.Font.Color = palette().color(QPalette::HighlightedText);
-        }
-        TOwnerDrawState state;
-        state.setFlag(odSelected, selected);
-        state.setFlag(odFocused, focused);
+        const TOwnerDrawState state = prepareCanvas(selected, focused);
         if (m_style == Style::OwnerDrawVariable && OnDrawItem) {
             OnDrawItem(index, rect, state);
         } else {
@@ -266,9 +261,12 @@ void TListBox::prepareRowsAround() {
         if (row >= first.row() && row <= last.row())
             continue;
         const QModelIndex index = m_items.index(row);
+        const QRect rect = visualRect(index);
+        RowDrawing drawing(rect.size());
         try {
-            prepare(recordRow(row, visualRect(index), selectionModel()->isSelected(index),
-                              currentIndex() == index));
+            recordRow(drawing, row, rect, selectionModel()->isSelected(index),
+                      currentIndex() == index);
+            prepare(drawing);
         } catch (...) {
             // A row that cannot be recorded now is painted, and its error reported, when shown.
         }

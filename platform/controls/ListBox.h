@@ -123,7 +123,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
-    RowDrawing recordRow(int index, const QRect& rect, bool selected, bool focused);
+    // Sets the canvas as the list does before a row's drawing handler runs: the list's font and
+    // brush, the highlight for a selected row. Returns the row's state.
+    TOwnerDrawState prepareCanvas(bool selected, bool focused);
+    void recordRow(RowDrawing& drawing, int index, const QRect& rect, bool selected, bool focused);
     void showRow(QPainter* painter, const QRect& rect, const RowDrawing& drawing);
     void prepareRowsAround();
     void prepare(const RowDrawing& drawing);
