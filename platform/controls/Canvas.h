@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QRect>
 
-class QImage;
 class QPainter;
 class RowDrawing;
 class TGraphic;
@@ -38,7 +37,6 @@ public:
     // Painting happens between these two calls; outside them only TextHeight works.
     void beginPaint(QPainter* painter);
     void endPaint();
-    bool painting() const { return m_dc.painter || m_dc.recording; }
     // The same, with what is drawn recorded, relative to origin, instead of drawn.
     void beginRecording(RowDrawing* recording, const QPoint& origin);
     void endRecording() { endPaint(); }

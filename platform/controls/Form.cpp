@@ -71,8 +71,10 @@ QMargins frameMarginsOrNone(const QWidget& window) {
     return knownFrameMargins(window).value_or(QMargins());
 }
 
-int menuBarHeight(const QMainWindow& window) {
-    return window.menuWidget() ? window.menuWidget()->sizeHint().height() : 0;
+// The client area (below the menu bar) a window has inside an outer size, with this frame.
+QSize clientSizeWithin(const QMainWindow& window, const QSize& outer, const QMargins& frame) {
+    const int menuBarHeight = window.menuWidget() ? window.menuWidget()->sizeHint().height() : 0;
+    return outer.shrunkBy(frame) - QSize(0, menuBarHeight);
 }
 
 const QScreen& screenOf(const QWidget& window) {
@@ -132,7 +134,7 @@ void TForm::setMaximized(bool maximize) {
         m_maximized = true;
         const QRect area = screenOf(*this).availableGeometry();
         const QMargins frame = frameMarginsOrNone(*this);
-        fixClientSizeAt(area.size().shrunkBy(frame) - QSize(0, menuBarHeight(*this)));
+        fixClientSizeAt(clientSizeWithin(*this, area.size(), frame));
         setGeometry(QRect(area.topLeft() + QPoint(frame.left(), frame.top()), geometry().size()));
         return;
     }
@@ -205,7 +207,7 @@ QPoint TForm::centredFramePosition(const QSize& outer) const {
 bool TForm::placeFrame() {
     const QMargins frame = frameMarginsOrNone(*this);
     if (m_placement.outerSize) {
-        m_clientSize = m_placement.outerSize->shrunkBy(frame) - QSize(0, menuBarHeight(*this));
+        m_clientSize = clientSizeWithin(*this, *m_placement.outerSize, frame);
         fixClientSize();
     }
     QPoint frameTopLeft;
