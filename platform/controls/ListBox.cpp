@@ -207,7 +207,7 @@ void TListBox::showRow(QPainter* painter, const QRect& rect, const RowDrawing& d
 
 void TListBox::paintRow(QPainter* painter, const QRect& rect, int index, bool selected,
                         bool focused) {
-    if (m_style == Style::OwnerDrawVariable && OnDrawItem && m_preparedRows) {
+    if (preparesRows()) {
         // Shown even when the handler fails half-way, as far as it went.
         RowDrawing drawing(rect.size());
         auto show = qScopeGuard([&] { showRow(painter, rect, drawing); });
@@ -230,7 +230,7 @@ void TListBox::paintRow(QPainter* painter, const QRect& rect, int index, bool se
 
 void TListBox::paintEvent(QPaintEvent* event) {
     QListView::paintEvent(event);
-    if (m_style == Style::OwnerDrawVariable && OnDrawItem && m_preparedRows && m_viewMoved)
+    if (preparesRows() && m_viewMoved)
         prepareRowsAround();
 }
 

@@ -123,6 +123,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // Whether rows are shown from prepared pictures: owner-drawn rows, unless turned off.
+    bool preparesRows() const {
+        return m_style == Style::OwnerDrawVariable && OnDrawItem && m_preparedRows;
+    }
     // Sets the canvas as the list does before a row's drawing handler runs: the list's font and
     // brush, the highlight for a selected row. Returns the row's state.
     TOwnerDrawState prepareCanvas(bool selected, bool focused);
