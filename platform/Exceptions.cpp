@@ -4,10 +4,16 @@ Exception::Exception(QString message) : m_message(std::move(message)), m_utf8(m_
 
 EFOpenError::EFOpenError(const QString& path) : Exception(Messages::cannotOpenFile(path)) {}
 
+EFCreateError::EFCreateError(const QString& path) : Exception(Messages::cannotCreateFile(path)) {}
+
 EReadError::EReadError() : Exception(Messages::streamReadError) {}
 
 QString Messages::cannotOpenFile(const QString& path) {
     return QStringLiteral("Ne peut ouvrir le fichier %1").arg(path);
+}
+
+QString Messages::cannotCreateFile(const QString& path) {
+    return QStringLiteral("Ne peut créer le fichier %1").arg(path);
 }
 
 QString Messages::unknownGraphicExtension(const QString& extension) {

@@ -25,6 +25,13 @@ public:
     QString className() const override { return QStringLiteral("EFOpenError"); }
 };
 
+// A file that cannot be created or written: "Ne peut créer le fichier <path>".
+class EFCreateError : public Exception {
+public:
+    explicit EFCreateError(const QString& path);
+    QString className() const override { return QStringLiteral("EFCreateError"); }
+};
+
 // A stream that ends before the data its reader needs.
 class EReadError : public Exception {
 public:
@@ -53,6 +60,7 @@ inline const QString invalidBitmap = QStringLiteral("Image bitmap incorrecte");
 inline const QString invalidMetafile = QStringLiteral("Métafichier incorrect");
 inline const QString streamReadError = QStringLiteral("Erreur de lecture du flux");
 QString cannotOpenFile(const QString& path);
+QString cannotCreateFile(const QString& path);
 QString unknownGraphicExtension(const QString& extension);
 QString listIndexOutOfBounds(int index);
 } // namespace Messages

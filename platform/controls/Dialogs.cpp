@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "Bitmap.h"
+#include "Replaceable.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -46,7 +47,39 @@ public:
     }
 };
 
+Replaceable<FileDialogRunner>& fileDialogs() {
+    static Replaceable<FileDialogRunner> runner([](QFileDialog& dialog) -> std::optional<QString> {
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().first();
+    });
+    return runner;
+}
+
+// Qt's own file dialog, in the program's French texts, on the last chosen name.
+void prepare(QFileDialog& dialog, QFileDialog::AcceptMode acceptMode,
+             QFileDialog::FileMode fileMode, const QString& filter, const QString& fileName) {
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(acceptMode);
+    dialog.setFileMode(fileMode);
+    dialog.setNameFilter(filter);
+    if (!fileName.isEmpty())
+        dialog.selectFile(fileName);
+}
+
+// Runs the dialog; on OK the chosen file's full path goes into fileName.
+bool answer(QFileDialog& dialog, QString& fileName) {
+    const std::optional<QString> chosen = fileDialogs()(dialog);
+    if (chosen)
+        fileName = *chosen;
+    return chosen.has_value();
+}
+
 } // namespace
+
+FileDialogRunner setFileDialogRunner(FileDialogRunner replacement) {
+    return fileDialogs().replace(std::move(replacement));
+}
 
 TColorDialog::TColorDialog() {
     for (int i = 0; i < QColorDialog::customCount(); ++i)
@@ -69,20 +102,23 @@ bool TColorDialog::Execute(QWidget* parent) {
 
 bool TOpenPictureDialog::Execute(QWidget* parent) {
     QFileDialog dialog(parent);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(Filter);
-    if (!m_fileName.isEmpty())
-        dialog.selectFile(m_fileName);
+    prepare(dialog, QFileDialog::AcceptOpen, QFileDialog::AnyFile, Filter, m_fileName);
 
     auto* preview = new PicturePreview(&dialog);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
         grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::showFile);
 
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return false;
-    m_fileName = dialog.selectedFiles().first();
-    return true;
+    return answer(dialog, m_fileName);
+}
+
+bool TOpenDialog::Execute(QWidget* parent) {
+    QFileDialog dialog(parent);
+    const bool save = m_purpose == Purpose::Save;
+    prepare(dialog, save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen,
+            save ? QFileDialog::AnyFile : QFileDialog::ExistingFile, Filter, m_fileName);
+    if (m_fileName.isEmpty() && !InitialDir.isEmpty())
+        dialog.setDirectory(InitialDir);
+    dialog.setDefaultSuffix(DefaultExt);
+    return answer(dialog, m_fileName);
 }

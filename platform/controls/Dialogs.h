@@ -3,8 +3,18 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <functional>
+#include <optional>
 
+class QFileDialog;
 class QWidget;
+
+// How the program's file dialogs are answered: the real runner shows the prepared dialog modally
+// and gives the chosen file, or nothing when the user cancels. Tests put a recorder in its place,
+// which looks at the prepared dialog and answers without showing it, so that nothing blocks.
+using FileDialogRunner = std::function<std::optional<QString>(QFileDialog& dialog)>;
+// Installs a runner and returns the previous one; an empty function restores the real dialogs.
+FileDialogRunner setFileDialogRunner(FileDialogRunner runner);
 
 // A colour dialog that keeps its own last colour and its own custom colours for the whole run.
 // Qt's colour dialogs share one set of custom colours per process, so each dialog swaps its own
@@ -34,4 +44,34 @@ public:
 
 private:
     QString m_fileName;
+};
+
+// A modal dialog naming a file to open: one that exists. It opens on the previously chosen name,
+// or else in InitialDir.
+class TOpenDialog {
+public:
+    TOpenDialog() = default;
+
+    QString Filter;
+    QString InitialDir;
+    // The extension, without its dot, given to a typed name that has none.
+    QString DefaultExt;
+
+    QString FileName() const { return m_fileName; }
+    // True on OK, with FileName() then holding the full path.
+    bool Execute(QWidget* parent);
+
+protected:
+    enum class Purpose { Open, Save };
+    explicit TOpenDialog(Purpose purpose) : m_purpose(purpose) {}
+
+private:
+    Purpose m_purpose = Purpose::Open;
+    QString m_fileName;
+};
+
+// The same dialog naming a file to save into; it asks before an existing file is replaced.
+class TSaveDialog : public TOpenDialog {
+public:
+    TSaveDialog() : TOpenDialog(Purpose::Save) {}
 };

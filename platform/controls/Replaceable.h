@@ -3,7 +3,7 @@
 #include <utility>
 
 // A function the program calls through, which tests replace: a recorder in place of a modal box
-// that would wait for a user, or of the desktop's web browser. Empty, the real one runs.
+// or dialog that would wait for a user, or of the desktop's web browser. Empty, the real one runs.
 template <class Function> class Replaceable {
 public:
     explicit Replaceable(Function real) : m_real(std::move(real)) {}
@@ -13,8 +13,8 @@ public:
         return std::exchange(m_replacement, std::move(replacement));
     }
 
-    template <class... Arguments> void operator()(Arguments&&... arguments) const {
-        (m_replacement ? m_replacement : m_real)(std::forward<Arguments>(arguments)...);
+    template <class... Arguments> decltype(auto) operator()(Arguments&&... arguments) const {
+        return (m_replacement ? m_replacement : m_real)(std::forward<Arguments>(arguments)...);
     }
 
 private:
