@@ -6,10 +6,58 @@
 #include "WindowFonts.h"
 #include "ui_Liste.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QStringConverter>
+#include <QStringTokenizer>
 
 TFormListe* FormListe = nullptr;
+
+namespace {
+
+// A collection file is UTF-8 text, one family a line. Reading takes "\r\n" line ends and a
+// byte-order mark too, as editors write them, and skips empty lines. The whole file is read and
+// checked before anything is appended, so a file that fails adds nothing.
+QStringList readFamilies(const QString& path) {
+    // Only a plain file: a folder cannot be read, and a device or a pipe might never end.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        throw EFOpenError(path);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EFOpenError(path);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError() || bytes.contains('\0'))
+        throw Exception(QStringLiteral("Le fichier %1 n'est pas un texte UTF-8").arg(path));
+    QStringList families;
+    for (QStringView line : QStringTokenizer(text, u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            families.append(line.toString());
+    }
+    return families;
+}
+
+// Writes the families one a line, through a file that replaces the old one only once it is
+// complete: a failed write leaves an existing file as it was. Unbuffered, so that the save file
+// sees a failed write (a full disk) itself: its commit would not see one at the buffer's flush.
+void writeFamilies(const QString& path, const QStringList& families) {
+    QByteArray text;
+    for (const QString& family : families)
+        text += family.toUtf8() + '\n';
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
+        file.write(text) != text.size() || !file.commit())
+        throw EFCreateError(path);
+}
+
+} // namespace
 
 TFormListe::TFormListe(QWidget* parent)
     : TForm(parent), ui(std::make_unique<Ui::TFormListe>()),
@@ -36,6 +84,11 @@ TFormListe::TFormListe(QWidget* parent)
                                  {},
                                  palette().color(QPalette::WindowText)};
     ListBox1->setDragMode(TListBox::DragMode::Automatic);
+    for (TOpenDialog* dialog : std::initializer_list<TOpenDialog*>{&OpenDialog1, &SaveDialog1}) {
+        dialog->Filter = QStringLiteral("Fichiers texte (*.txt);;Tous les fichiers (*)");
+        dialog->DefaultExt = QStringLiteral("txt");
+        dialog->InitialDir = QDir::homePath();
+    }
     // The first time the window is active the focus goes to "Fermer", first in tab order.
     Button1->setFocus();
     connectHandlers();
@@ -51,6 +104,9 @@ void TFormListe::connectHandlers() {
     connectHandler(SpeedButtonCacher, &QAbstractButton::clicked, this,
                    &TFormListe::SpeedButtonCacherClick);
     connectHandler(Button1, &QAbstractButton::clicked, this, &TFormListe::Button1Click);
+    connectHandler(ui->Ouvrir1, &QAction::triggered, this, &TFormListe::Ouvrir1Click);
+    connectHandler(ui->Enregistrersous1, &QAction::triggered, this,
+                   &TFormListe::Enregistrersous1Click);
     connectHandler(ui->Supprimerligne1, &QAction::triggered, this, &TFormListe::SpeedButton1Click);
     connectHandler(ui->Supprimertoutesleslignes1, &QAction::triggered, this,
                    &TFormListe::SpeedButton2Click);
@@ -103,7 +159,22 @@ void TFormListe::ListBox1DragOver(QObject* source, int, int, bool& accept) {
 }
 
 void TFormListe::ListBox1DragDrop(QObject*, int, int) {
-    ListBox1->Items()->Add(Formprincipal->FontLabel->text());
+    appendFamilies({Formprincipal->FontLabel->text()});
+}
+
+void TFormListe::appendFamilies(const QStringList& families) {
+    for (const QString& family : families)
+        ListBox1->Items()->Add(family);
+}
+
+void TFormListe::Ouvrir1Click() {
+    if (OpenDialog1.Execute(this))
+        appendFamilies(readFamilies(OpenDialog1.FileName()));
+}
+
+void TFormListe::Enregistrersous1Click() {
+    if (SaveDialog1.Execute(this))
+        writeFamilies(SaveDialog1.FileName(), ListBox1->Items()->toStringList());
 }
 
 void TFormListe::Apropos1Click() {

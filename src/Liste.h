@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Application.h"
+#include "Dialogs.h"
 #include "ListBox.h"
 
 #include <memory>
@@ -26,6 +27,10 @@ public:
     void Button1Click();
     void ListBox1DragOver(QObject* source, int x, int y, bool& accept);
     void ListBox1DragDrop(QObject* source, int x, int y);
+    // Appends the families of a text file, one a line, as drops would append them.
+    void Ouvrir1Click();
+    // Writes every entry into a text file, one a line.
+    void Enregistrersous1Click();
     void Apropos1Click();
     void Vossuggestions1Click();
     void PagedacceuildOrvak1Click();
@@ -38,9 +43,13 @@ public:
     TSpeedButton* const SpeedButtonCacher;
     QPushButton* const Button1;
     TMSOfficeCaption* const MSOfficeCaption1;
+    TOpenDialog OpenDialog1;
+    TSaveDialog SaveDialog1;
 
 private:
     void connectHandlers();
+    // Appends entries at the end of the list, in order.
+    void appendFamilies(const QStringList& families);
 };
 
 extern TFormListe* FormListe;

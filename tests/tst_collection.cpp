@@ -1,12 +1,21 @@
 #include "AppFixture.h"
+#include "Dialogs.h"
+#include "ModalDriver.h"
 #include "Screen.h"
 #include "SpeedButton.h"
+#include "TestFiles.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -49,6 +58,32 @@ bool showBothWindows() {
     Formprincipal->show();
     FormListe->show();
     return QTest::qWaitForWindowExposed(Formprincipal) && QTest::qWaitForWindowExposed(FormListe);
+}
+
+// Triggers a menu item of the collection window whose file dialog answers with a name (or is
+// cancelled, with none) without being shown; "look" sees the dialog as it was prepared.
+void chooseFile(const char* item, const std::optional<QString>& answer,
+                const std::function<void(QFileDialog&)>& look = {}) {
+    const FileDialogRunner real = setFileDialogRunner([&](QFileDialog& dialog) {
+        if (look)
+            look(dialog);
+        return answer;
+    });
+    FormListe->findChild<QAction*>(QString::fromLatin1(item))->trigger();
+    setFileDialogRunner(real);
+}
+
+void openFile(const QString& path) {
+    chooseFile("Ouvrir1", path);
+}
+
+void saveFile(const QString& path) {
+    chooseFile("Enregistrersous1", path);
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -239,6 +274,195 @@ private slots:
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at + QPoint(4, 4));
         QCOMPARE(Formprincipal->FontLabel->text(), Screen->Fonts.at(3));
         QVERIFY(entries().isEmpty());
+    }
+
+    void fileMenu() {
+        AppFixture app;
+        QStringList items;
+        for (const QAction* action :
+             FormListe->findChild<QMenu*>(QStringLiteral("Fichier1"))->actions())
+            items << action->text();
+        QCOMPARE(items, QStringList({"&Ouvrir...", "&Enregistrer sous...", "", "&Supprimer ligne",
+                                     "Supprimer &toutes les lignes", "", "&Quitter"}));
+    }
+
+    void fileDialogs_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("acceptMode");
+        QTest::addColumn<int>("fileMode");
+        QTest::newRow("Ouvrir") << "Ouvrir1"
+                                << "Ouvrir" << int(QFileDialog::AcceptOpen)
+                                << int(QFileDialog::ExistingFile);
+        QTest::newRow("Enregistrer sous")
+            << "Enregistrersous1"
+            << "Enregistrer sous" << int(QFileDialog::AcceptSave) << int(QFileDialog::AnyFile);
+    }
+    void fileDialogs() {
+        QFETCH(QString, item);
+        AppFixture app;
+        QTemporaryDir dir;
+        const QString chosen = dir.filePath(QStringLiteral("collection.txt"));
+        writeFile(chosen, "A\n");
+        addEntries({"A"});
+        const QByteArray name = item.toLatin1();
+        QStringList seen;
+        chooseFile(name, std::nullopt, [&](QFileDialog& dialog) {
+            QTEST(dialog.windowTitle(), "title");
+            QTEST(int(dialog.acceptMode()), "acceptMode");
+            QTEST(int(dialog.fileMode()), "fileMode");
+            QCOMPARE(dialog.nameFilters(),
+                     QStringList({"Fichiers texte (*.txt)", "Tous les fichiers (*)"}));
+            QCOMPARE(dialog.defaultSuffix(), QStringLiteral("txt"));
+            QCOMPARE(dialog.directory(), QDir::home());
+        });
+        // Cancelled: nothing read, nothing written.
+        QCOMPARE(entries(), QStringList({"A"}));
+        QCOMPARE(contentOf(chosen), QByteArray("A\n"));
+
+        // Once a file is chosen, the dialog opens on it.
+        chooseFile(name, chosen);
+        chooseFile(name, std::nullopt, [&](QFileDialog& dialog) { seen = dialog.selectedFiles(); });
+        QCOMPARE(seen, QStringList({chosen}));
+        QVERIFY(app.boxes.isEmpty());
+    }
+
+    void saveDialogAddsTheExtension() {
+        AppFixture app;
+        QVERIFY(showBothWindows());
+        QTemporaryDir dir;
+        addEntries({"DejaVu Sans"});
+        QString title;
+        whenModalOpens<QFileDialog>([&](QFileDialog& dialog) {
+            title = dialog.windowTitle();
+            dialog.selectFile(dir.filePath(QStringLiteral("ma collection")));
+            static_cast<QDialog&>(dialog).accept();
+        });
+        FormListe->findChild<QAction*>(QStringLiteral("Enregistrersous1"))->trigger();
+        QCOMPARE(title, QStringLiteral("Enregistrer sous"));
+        QCOMPARE(contentOf(dir.filePath(QStringLiteral("ma collection.txt"))),
+                 QByteArray("DejaVu Sans\n"));
+    }
+
+    void saveThenOpen_data() {
+        QTest::addColumn<QStringList>("existing");
+        QTest::newRow("into an emptied list") << QStringList();
+        QTest::newRow("appended to a list") << QStringList({"Liberation Sans", "DejaVu Sans Mono"});
+    }
+    void saveThenOpen() {
+        QFETCH(QStringList, existing);
+        AppFixture app;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("collection.txt"));
+        // An older, longer file is replaced whole.
+        writeFile(path, QByteArray(1000, 'x'));
+        const QStringList names = {"Nimbus Sans [UKWN]", "Éléphant Gras", "DejaVu Sans Mono"};
+        addEntries(names);
+        saveFile(path);
+        QCOMPARE(contentOf(path),
+                 QStringLiteral("Nimbus Sans [UKWN]\nÉléphant Gras\nDejaVu Sans Mono\n").toUtf8());
+        FormListe->SpeedButton2Click();
+        addEntries(existing);
+        openFile(path);
+        QCOMPARE(entries(), existing + names);
+        QCOMPARE(FormListe->ListBox1->ItemIndex(), -1);
+        QVERIFY(app.boxes.isEmpty());
+    }
+
+    void openReadsTextAsEditorsWriteIt_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("empty lines") << QByteArray("\nA\n\n\nB\n\n") << QStringList({"A", "B"});
+        QTest::newRow("CRLF") << QByteArray("A\r\n\r\nB C\r\n") << QStringList({"A", "B C"});
+        QTest::newRow("byte-order mark, no final line end")
+            << QByteArray("\xEF\xBB\xBF\xC3\x89l\xC3\xA9phant Gras\nB")
+            << QStringList({"Éléphant Gras", "B"});
+        QTest::newRow("empty file") << QByteArray() << QStringList();
+    }
+    void openReadsTextAsEditorsWriteIt() {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, added);
+        AppFixture app;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("collection.txt"));
+        writeFile(path, content);
+        addEntries({"X"});
+        openFile(path);
+        QCOMPARE(entries(), QStringList{"X"} + added);
+        QVERIFY(app.boxes.isEmpty());
+    }
+
+    void openFailureKeepsTheList_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content"); // written into the file, unless it is "name/"
+        QTest::addColumn<QString>("message");
+        const QString cannotOpen = QStringLiteral("Ne peut ouvrir le fichier %1.");
+        const QString notText = QStringLiteral("Le fichier %1 n'est pas un texte UTF-8.");
+        QTest::newRow("a folder") << "dossier/" << QByteArray() << cannotOpen;
+        QTest::newRow("a missing file") << "absent.txt" << QByteArray() << cannotOpen;
+        QTest::newRow("NUL bytes") << "image.bmp" << QByteArray("BM\0\0A\n", 6) << notText;
+        QTest::newRow("Latin-1 text") << "latin1.txt" << QByteArray("Caf\xE9\nB\n") << notText;
+        QTest::newRow("a cut sequence at the end") << "cut.txt" << QByteArray("A\n\xC3") << notText;
+    }
+    void openFailureKeepsTheList() {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        AppFixture app;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        if (name.endsWith(QLatin1Char('/')))
+            QVERIFY(QDir(dir.path()).mkdir(name));
+        else if (!content.isEmpty())
+            writeFile(path, content);
+        addEntries({"A", "B"});
+        FormListe->ListBox1->setItemIndex(1);
+        openFile(path);
+        QCOMPARE(entries(), QStringList({"A", "B"}));
+        QCOMPARE(FormListe->ListBox1->ItemIndex(), 1);
+        QCOMPARE(app.boxes.size(), 1);
+        QCOMPARE(app.boxes.first().kind, ModalBox::Kind::Error);
+        QCOMPARE(app.boxes.first().title, QStringLiteral("Glyphora"));
+        QCOMPARE(app.boxes.first().text, message.arg(path));
+    }
+
+    void saveFailureLeavesEverythingAsItWas_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("diskFills");
+        QTest::newRow("under a missing folder") << "absent/collection.txt" << false;
+        QTest::newRow("a folder") << "dossier" << false;
+        QTest::newRow("a disk that fills up, over a file") << "collection.txt" << true;
+    }
+    void saveFailureLeavesEverythingAsItWas() {
+        QFETCH(QString, name);
+        QFETCH(bool, diskFills);
+        AppFixture app;
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dossier")));
+        const QString existing = dir.filePath(QStringLiteral("collection.txt"));
+        writeFile(existing, "Ancienne\n");
+        for (int i = 0; i < 100; ++i)
+            addEntries({QStringLiteral("Famille %1").arg(i)});
+
+        const QString path = dir.filePath(name);
+        rlimit unlimited{};
+        getrlimit(RLIMIT_FSIZE, &unlimited);
+        if (diskFills) {
+            // Writing past the limit fails with EFBIG, as on a full disk, even for root.
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small{256, unlimited.rlim_max};
+            setrlimit(RLIMIT_FSIZE, &small);
+        }
+        saveFile(path);
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+
+        QCOMPARE(app.boxes.size(), 1);
+        QCOMPARE(app.boxes.first().kind, ModalBox::Kind::Error);
+        QCOMPARE(app.boxes.first().text, QStringLiteral("Ne peut créer le fichier %1.").arg(path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 QStringList({"collection.txt", "dossier"}));
+        QVERIFY(QDir(dir.filePath(QStringLiteral("dossier"))).isEmpty());
+        QCOMPARE(contentOf(existing), QByteArray("Ancienne\n"));
     }
 
     void fullListReportsAndKeepsEntries() {
