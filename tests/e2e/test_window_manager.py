@@ -313,6 +313,29 @@ class ListDetailsTest(WindowManagerTestCase):
                  message="the colour dialog to close")
 
 
+class CollectionFileTest(WindowManagerTestCase):
+    """The collection kept in a file through the collection window's menu and Qt's dialogs."""
+
+    def test_saved_then_opened_again(self):
+        families = ["DejaVu Sans", "Default"]
+        self.open_collection()
+        for family in families:
+            self.double_click_row(family)
+        self.wait_collection(families)
+        # A name typed without an extension is given ".txt".
+        self.menu_command("Fichier", "Enregistrer sous...", self.collection)
+        self.answer_file_dialog("Enregistrer sous", "Fichiers texte (*.txt)",
+                                os.path.join(self.workdir, "ma collection"))
+        with open(os.path.join(self.workdir, "ma collection.txt"), encoding="utf-8") as saved:
+            self.assertEqual(saved.read(), "DejaVu Sans\nDefault\n")
+        click_center(self.collection_button("Tout supprimer"))
+        self.wait_collection([])
+        self.menu_command("Fichier", "Ouvrir...", self.collection)
+        self.answer_file_dialog(FILE_DIALOG_TITLE, "Fichiers texte (*.txt)",
+                                os.path.join(self.workdir, "ma collection.txt"))
+        self.wait_collection(families)
+
+
 class FoundriesTest(WindowManagerTestCase):
     """Nimbus Sans, which three foundries provide, is one row named by its plain name."""
 

@@ -284,6 +284,21 @@ class ProgramTestCase(unittest.TestCase):
                          start[1] + (end[1] - start[1]) * step // steps)
         session.xdotool("mouseup", 1)
 
+    def answer_file_dialog(self, title, file_type, path):
+        """Types path into the file dialog that opens, titled title and showing file_type, in
+        place of any name it holds, and presses Enter; returns once the dialog has closed."""
+        dialog = self.program.wait_window(title, role="dialog")
+        self.assertIsNotNone(self.program.find("combo box", file_type, within=dialog))
+        # The dialog's own focus: a list of another window may still read as focused.
+        name_field = self.program.wait_find("text", FILE_NAME_FIELD, within=dialog)
+        wait_for(lambda: has_state(name_field, "focused"), message="the focus in the name field")
+        session.key("ctrl+a")
+        session.type_text(path)
+        wait_for(lambda: text_of(name_field) == path, message="the path in the name field")
+        session.key("Return")
+        wait_for(lambda: self.program.window(title, role="dialog") is None,
+                 message="the file dialog to close")
+
     # -- full screen
 
     def list_place(self):
@@ -365,15 +380,7 @@ class KeyboardTest(ProgramTestCase):
     def load_picture(self, path):
         """Loads the picture through "Image de Fond" and its file dialog."""
         click_center(self.control("Image de Fond"))
-        dialog = self.program.wait_window(FILE_DIALOG_TITLE, role="dialog")
-        self.assertIsNotNone(self.program.find("combo box", "Bitmaps (*.bmp)", within=dialog))
-        self.wait_focus("text", FILE_NAME_FIELD)
-        session.type_text(path)
-        name_field = self.program.find("text", FILE_NAME_FIELD, within=dialog)
-        wait_for(lambda: text_of(name_field) == path, message="the path in the name field")
-        session.key("Return")
-        wait_for(lambda: self.program.window(FILE_DIALOG_TITLE, role="dialog") is None,
-                 message="the file dialog to close")
+        self.answer_file_dialog(FILE_DIALOG_TITLE, "Bitmaps (*.bmp)", path)
         wait_for(lambda: has_state(self.main, "active"), message="the main window to be active")
 
     def row_heights_in_view(self):
