@@ -45,8 +45,9 @@ QStringList readFamilies(const QString& path) {
 }
 
 // Writes the families one a line, through a file that replaces the old one only once it is
-// complete: a failed write leaves an existing file as it was. Unbuffered, so that the save file
-// sees a failed write (a full disk) itself: its commit would not see one at the buffer's flush.
+// complete: a failed write leaves an existing file as it was. Unbuffered, so that a failed write
+// (a full disk) shows in what write() returns: Qt's commit misses one at the buffer's flush and
+// would put the cut file in place of the old one.
 void writeFamilies(const QString& path, const QStringList& families) {
     QByteArray text;
     for (const QString& family : families)
