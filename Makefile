@@ -9,11 +9,12 @@ RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools
 PACKAGE_PACKAGES := dpkg-dev file desktop-file-utils appstream
 # What the tests add: the packaging tools (the package is built, unpacked and started), a
 # headless X server, input and window tools, the accessibility bus and its Python bindings, a
-# window manager, screenshots, fontTools for the stress tests' renamed fonts, and a family that
-# several foundries provide (URW's).
+# window manager, screenshots, fontTools for the stress tests' renamed fonts and the specimen
+# tests' font without Latin letters, a family that several foundries provide (URW's), and
+# poppler's tools to read specimen sheets back as text and as pictures.
 TEST_PACKAGES := $(RUN_PACKAGES) $(PACKAGE_PACKAGES) xvfb xauth xdotool x11-utils openbox dbus dbus-daemon \
 	at-spi2-core python3 python3-gi gir1.2-atspi-2.0 imagemagick python3-fonttools \
-	fonts-urw-base35
+	fonts-urw-base35 poppler-utils
 # What the reliability checks add: clang with libFuzzer and the sanitizer runtimes, and valgrind.
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang-14 libclang-rt-14-dev
 LEAKCHECK_PACKAGES := $(TEST_PACKAGES) valgrind

@@ -15,8 +15,16 @@
 #include "ui_Fontlist.h"
 
 #include <QCheckBox>
+#include <QProgressDialog>
 
 TFormprincipal* Formprincipal = nullptr;
+
+namespace {
+
+// A sheet written sooner than this shows no progress dialog.
+constexpr int exportProgressDelay = 500; // milliseconds
+
+} // namespace
 
 TFormprincipal::TFormprincipal(QWidget* parent)
     : TForm(parent), ui(std::make_unique<Ui::TFormprincipal>()),
@@ -64,6 +72,8 @@ void TFormprincipal::setUpWindow() {
     PanelCouleur->setColor(Qt::black);
     PanelCoulFond->setColor(Qt::white);
     Image1->setAutoSize(true);
+    SaveDialogPDF.Filter = QStringLiteral("Documents PDF (*.pdf)");
+    SaveDialogPDF.DefaultExt = QStringLiteral("pdf");
 }
 
 void TFormprincipal::setUpFontList() {
@@ -104,6 +114,8 @@ void TFormprincipal::connectHandlers() {
     MainMenu1->setShortcut(ui->Quitter1, QKeySequence(Qt::CTRL | Qt::Key_Q));
     connectHandler(ui->Visualiser1, &QAction::triggered, this,
                    &TFormprincipal::ButtonvisualiserClick);
+    connectHandler(ui->ExporterenPDF1, &QAction::triggered, this,
+                   &TFormprincipal::ExporterenPDF1Click);
     connectHandler(ui->Quitter1, &QAction::triggered, this, &TFormprincipal::Quitter1Click);
     connectHandler(ui->Listerlestypo1, &QAction::triggered, this,
                    &TFormprincipal::Listerlestypo1Click);
@@ -128,6 +140,11 @@ void TFormprincipal::setSampleStyle(TFontStyles style) {
     font.setBold(style.testFlag(fsBold));
     font.setItalic(style.testFlag(fsItalic));
     Edittext->setFont(font);
+}
+
+SampleSettings TFormprincipal::sampleSettings() const {
+    return {Edittext->text(),      TrackBarTaille->value(), sampleStyle(),
+            PanelCouleur->Color(), PanelCoulFond->Color(),  Image1->Picture().Bitmap().image()};
 }
 
 void TFormprincipal::FormCreate() {
@@ -245,6 +262,28 @@ void TFormprincipal::Listerlestypo1Click() {
     FormListe->show();
     FormListe->raise();
     FormListe->activateWindow();
+}
+
+void TFormprincipal::ExporterenPDF1Click() {
+    if (!SaveDialogPDF.Execute(this))
+        return;
+    QProgressDialog progress(QStringLiteral("Écriture de l'échantillon en PDF..."),
+                             QStringLiteral("Annuler"), 0, 1, this);
+    progress.setWindowTitle(QStringLiteral("Exporter en PDF"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(exportProgressDelay);
+    writeSpecimen(ListBox1->Items()->toStringList(), sampleSettings(), SaveDialogPDF.FileName(),
+                  [&](int done, int total) {
+                      // Once every block is drawn, the file is finished (its fonts embedded),
+                      // which takes a while more and cannot be stopped.
+                      progress.setMaximum(total + 1);
+                      if (done == total) {
+                          progress.setLabelText(QStringLiteral("Enregistrement du fichier..."));
+                          progress.setCancelButton(nullptr);
+                      }
+                      progress.setValue(done);
+                      return !progress.wasCanceled();
+                  });
 }
 
 void TFormprincipal::Apropos2Click() {

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "Dialogs.h"
 #include "ListBox.h"
+#include "Specimen.h"
 
 #include <memory>
 
@@ -46,6 +47,7 @@ public:
     void BitBtn1Click();
     void SpeedButton1Click();
     void Listerlestypo1Click();
+    void ExporterenPDF1Click();
     void Apropos2Click();
     void Vossuggestions1Click();
     void PagedacceuildOrvak1Click();
@@ -53,6 +55,8 @@ public:
     // The sample style: the style of the text box's own font.
     TFontStyles sampleStyle() const;
     void setSampleStyle(TFontStyles style);
+    // Every sample setting as the rows are drawn with it now.
+    SampleSettings sampleSettings() const;
 
     std::unique_ptr<Ui::TFormprincipal> ui;
     // The window's controls, under the names the handlers use.
@@ -77,6 +81,7 @@ public:
     TColorDialog ColorDialogCouleur;
     TColorDialog ColorDialogCoulFond;
     TOpenPictureDialog OpenPictureDialogImage;
+    TSaveDialog SaveDialogPDF;
 
 private:
     void setUpWindow();

@@ -185,11 +185,11 @@ private slots:
             return items;
         };
         QCOMPARE(itemsOf(bar->actions().at(0)->menu()),
-                 QStringList({"&Visualiser", "-", "&Quitter"}));
+                 QStringList({"&Visualiser", "&Exporter en PDF...", "-", "&Quitter"}));
         QCOMPARE(
             itemsOf(bar->actions().at(2)->menu()),
             QStringList({"&Vos commentaires", "&Page d'acceuil d'Orvak", "-", "&A propos..."}));
-        QAction* quitter = bar->actions().at(0)->menu()->actions().at(2);
+        QAction* quitter = bar->actions().at(0)->menu()->actions().at(3);
         QCOMPARE(quitter->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Q"));
     }
 
@@ -286,7 +286,7 @@ private slots:
                                                   order.append("Fichier");
                                                   Formprincipal->SpeedButton1Click();
                                               });
-        QAction* quitter = Formprincipal->menuBar()->actions().at(0)->menu()->actions().at(2);
+        QAction* quitter = Formprincipal->findChild<QAction*>(QStringLiteral("Quitter1"));
         quitter->disconnect(Formprincipal);
         connect(quitter, &QAction::triggered, this, [&] { order.append("Quitter"); });
         QTest::keyClick(Formprincipal->Edittext, Qt::Key_Q, Qt::ControlModifier);

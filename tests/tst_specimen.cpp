@@ -1,0 +1,443 @@
+#include "AppFixture.h"
+#include "Dialogs.h"
+#include "Exceptions.h"
+#include "ModalDriver.h"
+#include "Screen.h"
+#include "Specimen.h"
+#include "TestFiles.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+// Specimen sheets, read back with poppler's tools: from the writer, from the main window's menu
+// and from the command line. main() first adds a family without Latin letters to the tests' fonts.
+
+namespace {
+
+// DejaVu Sans cut down to its Greek letters and the space, under a name of its own.
+const QString greekFamily = QStringLiteral("Glyphora Grec");
+const QString greekFontScript = QStringLiteral(R"(
+import sys
+from fontTools import subset
+from fontTools.ttLib import TTFont
+font = TTFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+options = subset.Options()
+options.name_IDs = []
+subsetter = subset.Subsetter(options)
+subsetter.populate(unicodes=[0x20] + list(range(0x391, 0x3CA)))
+subsetter.subset(font)
+for name_id, value in ((1, sys.argv[2]), (4, sys.argv[2]), (6, "GlyphoraGrec")):
+    font["name"].setName(value, name_id, 3, 1, 0x409)
+font.save(sys.argv[1])
+)");
+
+int run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr,
+        QByteArray* errors = nullptr, const QProcessEnvironment& environment = {},
+        const QString& folder = {}) {
+    QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    if (output)
+        *output = process.readAllStandardOutput();
+    if (errors)
+        *errors = process.readAllStandardError();
+    return process.exitCode();
+}
+
+void addGreekFamily(const QTemporaryDir& dir) {
+    const QString fonts = dir.filePath(QStringLiteral("fonts"));
+    if (!dir.isValid() || !QDir().mkpath(fonts) ||
+        run(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), greekFontScript, fonts + QStringLiteral("/grec.ttf"),
+             greekFamily}) != 0)
+        qFatal("python3-fonttools could not make the Greek test font");
+    const QString configuration =
+        QStringLiteral("<?xml version=\"1.0\"?>\n"
+                       "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                       "<fontconfig>\n<cachedir>%1</cachedir>\n<include>%2</include>\n"
+                       "<dir>%3</dir>\n<selectfont><acceptfont><glob>%3/*</glob></acceptfont>"
+                       "</selectfont>\n</fontconfig>\n")
+            .arg(dir.filePath(QStringLiteral("cache")).toHtmlEscaped(),
+                 QStringLiteral(GLYPHORA_TEST_FONTS).toHtmlEscaped(), fonts.toHtmlEscaped());
+    writeFile(dir.filePath(QStringLiteral("fonts.conf")), configuration.toUtf8());
+    qputenv("FONTCONFIG_FILE", dir.filePath(QStringLiteral("fonts.conf")).toLocal8Bit());
+}
+
+// The sheet's text as pdftotext reads it, in the order it is drawn: on each page the footer, then
+// each block's name line and its sample.
+QStringList textOf(const QString& pdf) {
+    QByteArray text;
+    if (run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")},
+            &text) != 0)
+        return {};
+    return QString::fromUtf8(text).split(QRegularExpression(QStringLiteral("[\n\f]")),
+                                         Qt::SkipEmptyParts);
+}
+
+// The names of the fonts the sheet embeds.
+QStringList fontsOf(const QString& pdf) {
+    QByteArray listing;
+    run(QStringLiteral("pdffonts"), {pdf}, &listing);
+    QStringList fonts;
+    for (const QString& line : QString::fromUtf8(listing).split(u'\n').mid(2))
+        if (!line.isEmpty())
+            fonts.append(line.section(u' ', 0, 0));
+    return fonts;
+}
+
+int pagesOf(const QString& pdf) {
+    QByteArray information;
+    run(QStringLiteral("pdfinfo"), {pdf}, &information);
+    const QRegularExpressionMatch pages =
+        QRegularExpression(QStringLiteral("Pages: *(\\d+)")).match(QString::fromUtf8(information));
+    return pages.hasMatch() ? pages.captured(1).toInt() : 0;
+}
+
+QStringList footersOf(const QStringList& text) {
+    return text.filter(QRegularExpression(QStringLiteral("^Glyphora, le ")));
+}
+
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+}
+
+// The file dialogs answer with a path, or as cancelled, without being shown.
+class FileDialogAnswer {
+public:
+    explicit FileDialogAnswer(std::optional<QString> answer) {
+        m_real = setFileDialogRunner([this, answer](QFileDialog& dialog) {
+            acceptMode = dialog.acceptMode();
+            filters = dialog.nameFilters();
+            suffix = dialog.defaultSuffix();
+            return answer;
+        });
+    }
+    ~FileDialogAnswer() { setFileDialogRunner(m_real); }
+
+    QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
+    QStringList filters;
+    QString suffix;
+
+private:
+    FileDialogRunner m_real;
+};
+
+SampleSettings sampleOf(const QString& text) {
+    SampleSettings settings;
+    settings.text = text;
+    return settings;
+}
+
+void exportFromTheMenu() {
+    Formprincipal->findChild<QAction*>(QStringLiteral("ExporterenPDF1"))->trigger();
+}
+
+// Files may grow only up to a size while it lives; writing more fails instead of ending the
+// process.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{bytes, m_previous.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_previousSignal);
+    }
+
+private:
+    rlimit m_previous{};
+    void (*m_previousSignal)(int) = nullptr;
+};
+
+} // namespace
+
+class TestSpecimen : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+private slots:
+    void init() {
+        for (const QString& entry : entriesOf(m_dir.path()))
+            QFileInfo(path(entry)).isDir() ? QDir(path(entry)).removeRecursively()
+                                           : QFile::remove(path(entry));
+    }
+
+    // Every family gets its block, with its name and the sample in its own typeface; every page
+    // gets the footer with the date, the settings and its number.
+    void sheetHoldsEveryFamilyAndTheSample_data() {
+        QTest::addColumn<int>("repeats");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<TFontStyles>("style");
+        QTest::addColumn<bool>("picture");
+        QTest::addColumn<QString>("footer");
+        QTest::newRow("the installed families")
+            << 1 << 30 << TFontStyles() << false
+            << QStringLiteral("30 points, texte #000000 sur fond #ffffff");
+        QTest::newRow("many pages, bold italic, colours and a picture")
+            << 4 << 70 << TFontStyles(fsBold | fsItalic) << true
+            << QStringLiteral("70 points, gras, italique, texte #800000 sur fond #e0ffff, "
+                              "image de fond de 20 × 90 pixels");
+    }
+    void sheetHoldsEveryFamilyAndTheSample() {
+        QFETCH(int, repeats);
+        QFETCH(TFontStyles, style);
+        QFETCH(bool, picture);
+        QStringList families;
+        for (int i = 0; i < repeats; ++i)
+            families += installedFontList();
+        families.removeAll(greekFamily);
+        SampleSettings settings = sampleOf(QStringLiteral("Wagon 42"));
+        QFETCH(int, size);
+        settings.size = size;
+        settings.style = style;
+        if (picture) {
+            settings.textColour = QColor(0x80, 0, 0);
+            settings.backgroundColour = QColor(0xe0, 0xff, 0xff);
+            settings.picture = QImage(20, 90, QImage::Format_RGB32);
+            settings.picture.fill(Qt::green);
+        }
+        const QString pdf = path(QStringLiteral("sheet.pdf"));
+        const std::optional<int> pages = writeSpecimen(families, settings, pdf);
+
+        QVERIFY(pages);
+        QCOMPARE(pagesOf(pdf), *pages);
+        QCOMPARE(*pages > 1, repeats > 1);
+        const QStringList text = textOf(pdf);
+        const QStringList footers = footersOf(text);
+        QStringList names = text;
+        names.removeAll(settings.text);
+        names.removeIf([&](const QString& line) {
+            return footers.contains(line) || line.startsWith(QStringLiteral("page "));
+        });
+        QCOMPARE(names, families);
+        QCOMPARE(text.count(settings.text), families.size());
+        QFETCH(QString, footer);
+        const QString date =
+            QLocale(QLocale::French).toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy"));
+        QCOMPARE(footers,
+                 QStringList(*pages, QStringLiteral("Glyphora, le %1 — %2").arg(date, footer)));
+        for (int page = 1; page <= *pages; ++page)
+            QVERIFY(text.contains(QStringLiteral("page %1 / %2").arg(page).arg(*pages)));
+
+        // Each sample in its family's own typeface, with its own style where it has one.
+        const QStringList fonts = fontsOf(pdf);
+        for (const QString& family : families)
+            if (family != defaultFaceEntry)
+                QVERIFY2(!fonts
+                              .filter(QRegularExpression(
+                                  QStringLiteral("^%1(-.*)?$").arg(QString(family).remove(u' '))))
+                              .isEmpty(),
+                         qPrintable(family));
+    }
+
+    // A family that cannot draw some characters of the sample says how many, and which.
+    void missingCharactersAreNoted_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("Latin letters in a Greek face")
+            << greekFamily << QStringLiteral("Hello")
+            << QStringLiteral("4 caractères manquants : H e l o");
+        QTest::newRow("one letter")
+            << greekFamily << QStringLiteral("Ωmέγα") << QStringLiteral("1 caractère manquant : m");
+        QTest::newRow("the first ten of more")
+            << greekFamily << QStringLiteral("abcdefghijkl α")
+            << QStringLiteral("12 caractères manquants : a b c d e f g h i j …");
+        QTest::newRow("Greek in the Greek face")
+            << greekFamily << QStringLiteral("Ωμέγα") << QString();
+        QTest::newRow("Latin in a Latin face")
+            << QStringLiteral("Liberation Serif") << QStringLiteral("Hello") << QString();
+        QTest::newRow("a character no test font has")
+            << QStringLiteral("DejaVu Sans") << QStringLiteral("a\u4E2D")
+            << QStringLiteral("1 caractère manquant : U+4E2D");
+    }
+    void missingCharactersAreNoted() {
+        QFETCH(QString, family);
+        QFETCH(QString, text);
+        QFETCH(QString, note);
+        const QString pdf = path(QStringLiteral("sheet.pdf"));
+        QVERIFY(writeSpecimen({family}, sampleOf(text), pdf));
+        QCOMPARE(textOf(pdf).value(2), note.isEmpty() ? family : family + u' ' + note);
+    }
+
+    // The sheet takes its name only once complete: a write that fails or is stopped leaves an
+    // existing file as it was, and no other file behind.
+    void failedWriteLeavesNoFile_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<int>("sizeLimit");
+        QTest::newRow("missing folder") << QStringLiteral("missing/sheet.pdf") << false << 0;
+        QTest::newRow("read-only folder") << QStringLiteral("locked/sheet.pdf") << false << 0;
+        QTest::newRow("a folder of that name") << QStringLiteral("sheet.pdf") << false << 0;
+        QTest::newRow("the disk fills up") << QStringLiteral("sheet.pdf") << false << 4096;
+        QTest::newRow("the disk fills up, existing file")
+            << QStringLiteral("sheet.pdf") << true << 4096;
+    }
+    void failedWriteLeavesNoFile() {
+        QFETCH(QString, target);
+        QFETCH(bool, existing);
+        QFETCH(int, sizeLimit);
+        if (QTest::currentDataTag() == QByteArrayLiteral("read-only folder")) {
+            QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("locked")));
+            QFile::setPermissions(path(QStringLiteral("locked")),
+                                  QFile::ReadOwner | QFile::ExeOwner);
+            if (QFileInfo(path(QStringLiteral("locked"))).isWritable())
+                QSKIP("the tests run as a user who may write anywhere");
+        }
+        if (QTest::currentDataTag() == QByteArrayLiteral("a folder of that name"))
+            QVERIFY(QDir(m_dir.path()).mkdir(target));
+        if (existing)
+            writeFile(path(target), "the old sheet");
+        const QStringList before = entriesOf(m_dir.path());
+
+        QString message;
+        try {
+            std::optional<FileSizeLimit> limit;
+            if (sizeLimit)
+                limit.emplace(rlim_t(sizeLimit));
+            writeSpecimen(installedFontList(), sampleOf(QStringLiteral("Wagon")), path(target));
+        } catch (const EFCreateError& error) {
+            message = error.message();
+        }
+        QCOMPARE(message, QStringLiteral("Ne peut créer le fichier %1").arg(path(target)));
+        QCOMPARE(entriesOf(m_dir.path()), before);
+        if (existing) {
+            QFile file(path(target));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("the old sheet"));
+        }
+        QFile::setPermissions(path(QStringLiteral("locked")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void stoppedWriteLeavesNoFile_data() {
+        QTest::addColumn<int>("stopAt");
+        QTest::addColumn<bool>("existing");
+        const int families = int(installedFontList().size());
+        QTest::newRow("while laying out") << 1 << false;
+        QTest::newRow("while drawing") << families + 1 << false;
+        QTest::newRow("at the last block") << families * 2 << false;
+        QTest::newRow("with an existing file") << families + 1 << true;
+    }
+    void stoppedWriteLeavesNoFile() {
+        QFETCH(int, stopAt);
+        QFETCH(bool, existing);
+        const QString pdf = path(QStringLiteral("sheet.pdf"));
+        if (existing)
+            writeFile(pdf, "the old sheet");
+        const QStringList before = entriesOf(m_dir.path());
+        const QStringList families = installedFontList();
+        int steps = 0;
+        const std::optional<int> pages = writeSpecimen(
+            families, sampleOf(QStringLiteral("Wagon")), pdf, [&](int done, int total) {
+                ++steps;
+                return done < stopAt && total == families.size() * 2;
+            });
+        QVERIFY(!pages);
+        QCOMPARE(steps, stopAt);
+        QCOMPARE(entriesOf(m_dir.path()), before);
+    }
+
+    // "Exporter en PDF..." writes the main list's rows, in the list's order, with the window's
+    // sample settings; here the collection in selection mode.
+    void exportFromTheMainWindow() {
+        AppFixture app;
+        TFormprincipal& form = *Formprincipal;
+        const QStringList collection{QStringLiteral("Liberation Serif"), greekFamily,
+                                     QStringLiteral("DejaVu Sans Mono"),
+                                     QStringLiteral("Liberation Serif")};
+        FormListe->ListBox1->Items()->Assign(collection);
+        form.SpeedButtonSelection->setDown(true);
+        form.ButtonvisualiserClick();
+        form.Edittext->setText(QStringLiteral("Hello"));
+        form.TrackBarTaille->setValue(12);
+        form.CheckBoxgras->click();
+        form.PanelCouleur->setColor(Qt::blue);
+        const QString pdf = path(QStringLiteral("sélection"));
+        FileDialogAnswer answer(pdf);
+        exportFromTheMenu();
+
+        QCOMPARE(answer.acceptMode, QFileDialog::AcceptSave);
+        QCOMPARE(answer.filters, QStringList{QStringLiteral("Documents PDF (*.pdf)")});
+        QCOMPARE(answer.suffix, QStringLiteral("pdf"));
+        QVERIFY(app.boxes.isEmpty());
+        QCOMPARE(textOf(pdf).mid(2, 6),
+                 QStringList({"Liberation Serif", "Hello",
+                              greekFamily + " 4 caractères manquants : H e l o", "DejaVu Sans Mono",
+                              "Hello", "Liberation Serif"}));
+        QVERIFY(footersOf(textOf(pdf))
+                    .value(0)
+                    .endsWith(QStringLiteral("12 points, gras, texte #0000ff sur fond #ffffff")));
+    }
+
+    void cancelledDialogWritesNothing() {
+        AppFixture app;
+        FileDialogAnswer answer(std::nullopt);
+        exportFromTheMenu();
+        QVERIFY(app.boxes.isEmpty());
+        QVERIFY(entriesOf(m_dir.path()).isEmpty());
+    }
+
+    void fileThatCannotBeWrittenGetsAnErrorBox() {
+        AppFixture app;
+        const QString pdf = path(QStringLiteral("missing/sheet.pdf"));
+        FileDialogAnswer answer(pdf);
+        exportFromTheMenu();
+        QCOMPARE(app.boxes.size(), 1);
+        QCOMPARE(app.boxes.first().kind, ModalBox::Kind::Error);
+        QCOMPARE(app.boxes.first().text, QStringLiteral("Ne peut créer le fichier %1.").arg(pdf));
+        QVERIFY(entriesOf(m_dir.path()).isEmpty());
+    }
+
+    // A long export shows its progress, and "Annuler" stops it with nothing written.
+    void cancelledExportLeavesNoFile() {
+        AppFixture app;
+        QStringList collection;
+        while (collection.size() < 20000)
+            collection += installedFontList();
+        FormListe->ListBox1->Items()->Assign(collection);
+        Formprincipal->SpeedButtonSelection->setDown(true);
+        Formprincipal->ButtonvisualiserClick();
+        QVERIFY(app.showMainWindow());
+        FileDialogAnswer answer(path(QStringLiteral("long.pdf")));
+        QString label;
+        whenModalOpens<QProgressDialog>([&](QProgressDialog& progress) {
+            label = progress.labelText();
+            progress.cancel();
+        });
+        exportFromTheMenu();
+        QCOMPARE(label, QStringLiteral("Écriture de l'échantillon en PDF..."));
+        QVERIFY(app.boxes.isEmpty());
+        QVERIFY(entriesOf(m_dir.path()).isEmpty());
+    }
+};
+
+int main(int argc, char** argv) {
+    QTemporaryDir fonts;
+    addGreekFamily(fonts);
+    QApplication application(argc, argv);
+    TestSpecimen test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_specimen.moc"
