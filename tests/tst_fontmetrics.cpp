@@ -2,6 +2,7 @@
 // fonts this test builds to reach each of the rules Qt follows. The built fonts are installed for
 // fontconfig before the application starts, so that Qt lists and matches them as it does any
 // installed font.
+#include "FaceFileMatch.h"
 #include "FontFiles.h"
 #include "FontTables.h"
 #include "Fonts.h"
@@ -18,6 +19,7 @@
 #include <QTest>
 #include <QtEndian>
 #include <algorithm>
+#include <fontconfig/fontconfig.h>
 
 namespace {
 
@@ -554,6 +556,30 @@ QByteArray asPfb(const QByteArray& type1) {
     return header.data() + length + type1.left(clearLength);
 }
 
+// A pattern as Qt makes one when it loads a face: the family asked for, the face's file and
+// index and the pixel size, with fontconfig's substitutions applied.
+FcPattern* facePattern(const char* family, const char* file, int index, double pixelSize) {
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    if (file) {
+        FcPatternAddString(pattern, FC_FILE, reinterpret_cast<const FcChar8*>(file));
+        FcPatternAddInteger(pattern, FC_INDEX, index);
+    }
+    FcPatternAddDouble(pattern, FC_PIXEL_SIZE, pixelSize);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    return pattern;
+}
+
+QString unparsed(FcPattern* pattern) {
+    if (!pattern)
+        return QStringLiteral("(none)");
+    FcChar8* text = FcNameUnparse(pattern);
+    const QString unparsedText = QString::fromUtf8(reinterpret_cast<const char*>(text));
+    FcStrFree(text);
+    return unparsedText;
+}
+
 } // namespace
 
 class TestFontMetrics : public QObject {
@@ -803,6 +829,65 @@ private slots:
     void keepsMetricsOfUnchangedFile() {
         QCOMPARE(metricsAfterRewriting(QStringLiteral("kept.ttf"), 0),
                  std::optional(tables(1000, 950, 260)));
+    }
+
+    // For every installed face, asked for by each of its family names (a collection's faces
+    // share a file) at small and large sizes, the match among the fonts of its file is the
+    // pattern fontconfig's own match gives.
+    void faceFileMatchIsFontconfigs() {
+        FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetSystem);
+        QVERIFY(fonts && fonts->nfont > 10);
+        int compared = 0;
+        for (int i = 0; i < fonts->nfont; ++i) {
+            FcChar8* file = nullptr;
+            int index = 0;
+            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch ||
+                FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index) != FcResultMatch)
+                continue;
+            FcChar8* family = nullptr;
+            for (int name = 0;
+                 FcPatternGetString(fonts->fonts[i], FC_FAMILY, name, &family) == FcResultMatch;
+                 ++name)
+                for (const double pixelSize : {7.0, 13.0, 93.0}) {
+                    FcPattern* pattern =
+                        facePattern(reinterpret_cast<const char*>(family),
+                                    reinterpret_cast<const char*>(file), index, pixelSize);
+                    FcResult ours = FcResultNoMatch;
+                    FcResult theirs = FcResultNoMatch;
+                    FcPattern* ourMatch = matchAmongFontsOfFile(nullptr, pattern, &ours);
+                    FcPattern* theirMatch = fontconfigFontMatch(nullptr, pattern, &theirs);
+                    const QString ourText = unparsed(ourMatch);
+                    const QString theirText = unparsed(theirMatch);
+                    const bool same =
+                        ourMatch && theirMatch && FcPatternEqual(ourMatch, theirMatch);
+                    FcPatternDestroy(pattern);
+                    if (ourMatch)
+                        FcPatternDestroy(ourMatch);
+                    if (theirMatch)
+                        FcPatternDestroy(theirMatch);
+                    QVERIFY2(same,
+                             qPrintable(ourText + QStringLiteral("\n  against\n") + theirText));
+                    QCOMPARE(ours, theirs);
+                    ++compared;
+                }
+        }
+        QVERIFY(compared > fonts->nfont);
+    }
+
+    // Patterns that name no installed file are fontconfig's own to match.
+    void faceFileMatchLeavesOtherPatterns_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("no file") << QByteArray();
+        QTest::newRow("a file no font has") << QByteArray("/nonexistent/font.ttf");
+    }
+    void faceFileMatchLeavesOtherPatterns() {
+        QFETCH(QByteArray, file);
+        FcPattern* pattern =
+            facePattern("DejaVu Sans", file.isEmpty() ? nullptr : file.constData(), 0, 13);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = matchAmongFontsOfFile(nullptr, pattern, &result);
+        FcPatternDestroy(pattern);
+        QVERIFY(!match);
     }
 
     void unreadableFileGivesNothing() {
