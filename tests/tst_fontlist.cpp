@@ -130,16 +130,25 @@ private slots:
         QTest::addColumn<QColor>("background");
         QTest::addColumn<bool>("picture");
         QTest::addColumn<int>("selected");
+        QTest::addColumn<QString>("sample");
+        const QString sample = QStringLiteral("Portez ce vieux whisky au juge blond");
         QTest::newRow("30 pt") << 30 << TFontStyles() << QColor(Qt::black) << QColor(Qt::white)
-                               << false << -1;
-        QTest::newRow("10 pt bold italic") << 10 << TFontStyles(fsBold | fsItalic)
-                                           << QColor(Qt::black) << QColor(Qt::white) << false << -1;
+                               << false << -1 << sample;
+        QTest::newRow("10 pt bold italic")
+            << 10 << TFontStyles(fsBold | fsItalic) << QColor(Qt::black) << QColor(Qt::white)
+            << false << -1 << sample;
         QTest::newRow("70 pt italic, colours") << 70 << TFontStyles(fsItalic) << QColor(200, 0, 40)
-                                               << QColor(250, 240, 120) << false << -1;
-        QTest::newRow("a picture")
-            << 12 << TFontStyles(fsBold) << QColor(0, 0, 160) << QColor(Qt::white) << true << -1;
+                                               << QColor(250, 240, 120) << false << -1 << sample;
+        QTest::newRow("a picture") << 12 << TFontStyles(fsBold) << QColor(0, 0, 160)
+                                   << QColor(Qt::white) << true << -1 << sample;
         QTest::newRow("a selected row with the focus")
-            << 16 << TFontStyles() << QColor(Qt::black) << QColor(220, 255, 220) << false << 1;
+            << 16 << TFontStyles() << QColor(Qt::black) << QColor(220, 255, 220) << false << 1
+            << sample;
+        QTest::newRow("no sample") << 30 << TFontStyles() << QColor(Qt::black) << QColor(10, 20, 30)
+                                   << false << -1 << QString();
+        QTest::newRow("a sample wider than the row")
+            << 50 << TFontStyles() << QColor(Qt::black) << QColor(Qt::white) << true << -1
+            << sample + sample;
     }
     void preparedRowsMatchPaintedRows() {
         QFETCH(int, size);
@@ -148,13 +157,14 @@ private slots:
         QFETCH(QColor, background);
         QFETCH(bool, picture);
         QFETCH(int, selected);
+        QFETCH(QString, sample);
         AppFixture app;
         QTemporaryDir dir;
         Formprincipal->TrackBarTaille->setValue(size);
         Formprincipal->setSampleStyle(style);
         Formprincipal->PanelCouleur->setColor(text);
         Formprincipal->PanelCoulFond->setColor(background);
-        Formprincipal->Edittext->setText(QStringLiteral("Portez ce vieux whisky au juge blond"));
+        Formprincipal->Edittext->setText(sample);
         if (picture)
             Formprincipal->Image1->loadPicture(writeBitmap(dir, 14, 40, QColor(0, 140, 0)));
         Formprincipal->ButtonvisualiserClick();

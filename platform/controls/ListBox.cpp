@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QThread>
 
 namespace {
 
@@ -137,9 +138,9 @@ TListBox::~TListBox() {
 }
 
 TListBox::TListBox(QWidget* parent) : QListView(parent), m_items(*this) {
-    // A worker leaves as soon as no row waits: the fonts it loaded go with it (with no event loop,
-    // its font cache is never trimmed).
-    m_rowPainters.setExpiryTimeout(0);
+    // Two workers keep ahead of a user paging as fast as the keyboard repeats; more would only
+    // wait for each other on Qt's font database.
+    m_rowPainters.setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 2));
     setModel(&m_items);
     setItemDelegate(new RowDelegate(*this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -197,11 +198,11 @@ void TListBox::showRow(QPainter* painter, const QRect& rect, const RowDrawing& d
         return;
     }
     if (const QImage* kept = m_rowPictures.object(drawing)) {
-        painter->drawImage(rect.topLeft(), *kept);
+        drawing.show(*painter, rect.topLeft(), *kept);
         return;
     }
     const QImage picture = drawing.render();
-    painter->drawImage(rect.topLeft(), picture);
+    drawing.show(*painter, rect.topLeft(), picture);
     keepPicture(drawing, picture);
 }
 
@@ -255,43 +256,62 @@ void TListBox::prepareRowsAround() {
         m_canvas.Font = font;
         m_canvas.Brush = brush;
     });
-    const int from = qMax(0, first.row() - shown);
-    const int to = qMin(m_items.Count() - 1, last.row() + shown);
-    for (int row = from; row <= to; ++row) {
-        if (row >= first.row() && row <= last.row())
-            continue;
-        const QModelIndex index = m_items.index(row);
-        const QRect rect = visualRect(index);
-        RowDrawing drawing(rect.size());
-        try {
-            recordRow(drawing, row, rect, selectionModel()->isSelected(index),
-                      currentIndex() == index);
-            prepare(drawing);
-        } catch (...) {
-            // A row that cannot be recorded now is painted, and its error reported, when shown.
+    // The rows nearest the view first, those below before those above: the way a list is read.
+    QList<RowDrawing> wanted;
+    for (int step = 1; step <= shown; ++step)
+        for (const int row : {last.row() + step, first.row() - step}) {
+            if (row < 0 || row >= m_items.Count())
+                continue;
+            const QModelIndex index = m_items.index(row);
+            const QRect rect = visualRect(index);
+            RowDrawing drawing(rect.size());
+            try {
+                recordRow(drawing, row, rect, selectionModel()->isSelected(index),
+                          currentIndex() == index);
+            } catch (...) {
+                // A row that cannot be recorded now is painted, and its error reported, when
+                // shown.
+                continue;
+            }
+            if (drawing.coversItself() && !m_rowPictures.contains(drawing) &&
+                !m_preparing.contains(drawing)) {
+                m_preparing.insert(drawing);
+                wanted.append(drawing);
+            }
         }
+    prepare(wanted);
+}
+
+void TListBox::prepare(const QList<RowDrawing>& drawings) {
+    // One task for each worker, each given every so many of the rows, nearest first: waking a
+    // thread costs more than drawing a row.
+    const qsizetype tasks = qMin<qsizetype>(m_rowPainters.maxThreadCount(), drawings.size());
+    for (qsizetype task = 0; task < tasks; ++task) {
+        QList<RowDrawing> share;
+        for (qsizetype i = task; i < drawings.size(); i += tasks)
+            share.append(drawings[i]);
+        m_rowPainters.start([this, share] {
+            for (const RowDrawing& drawing : share) {
+                const QImage picture = drawing.render();
+                releaseThreadFonts();
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, drawing, picture] {
+                        m_preparing.remove(drawing);
+                        keepPicture(drawing, picture);
+                    },
+                    Qt::QueuedConnection);
+            }
+        });
     }
 }
 
-void TListBox::prepare(const RowDrawing& drawing) {
-    if (!drawing.coversItself() || m_rowPictures.contains(drawing) || m_preparing.contains(drawing))
-        return;
-    m_preparing.insert(drawing);
-    m_rowPainters.start([this, drawing] {
-        const QImage picture = drawing.render();
-        QMetaObject::invokeMethod(
-            this,
-            [this, drawing, picture] {
-                m_preparing.remove(drawing);
-                keepPicture(drawing, picture);
-            },
-            Qt::QueuedConnection);
-    });
-}
-
 void TListBox::keepPicture(const RowDrawing& drawing, const QImage& picture) {
+    // Each picture costs what a picture of the whole row would: the budget keeps as many rows
+    // whatever their samples' widths, and holds less than it counts.
+    const QSize row = drawing.size();
     m_rowPictures.insert(drawing, new QImage(picture),
-                         int(qMax<qsizetype>(1, picture.sizeInBytes() / 1024)));
+                         qMax(1, row.width() * row.height() * int(sizeof(QRgb)) / 1024));
 }
 
 void TListBox::waitForPreparedRows() {

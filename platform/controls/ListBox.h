@@ -133,7 +133,8 @@ private:
     void recordRow(RowDrawing& drawing, int index, const QRect& rect, bool selected, bool focused);
     void showRow(QPainter* painter, const QRect& rect, const RowDrawing& drawing);
     void prepareRowsAround();
-    void prepare(const RowDrawing& drawing);
+    // Has the pictures of rows being prepared drawn on the workers.
+    void prepare(const QList<RowDrawing>& drawings);
     void keepPicture(const RowDrawing& drawing, const QImage& picture);
     void click();
     void moveDrag(const QPoint& globalPosition);

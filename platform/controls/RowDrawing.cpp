@@ -103,12 +103,57 @@ void RowDrawing::replay(QPainter& painter, const QPoint& origin) const {
     }
 }
 
+namespace {
+
+// Where a thread draws its rows: one surface, grown as rows need, instead of a new picture of
+// the whole row each time (the pictures kept are only the parts that differ from the cover).
+QImage& drawingSurface(const QSize& size) {
+    thread_local QImage surface;
+    if (surface.width() < size.width() || surface.height() < size.height())
+        // The format Qt's raster painting is fastest with.
+        surface = QImage(size.expandedTo(surface.size()), QImage::Format_ARGB32_Premultiplied);
+    return surface;
+}
+
+// How many columns from the left of the row hold a pixel other than cover.
+int columnsUnlike(const QImage& surface, const QSize& row, QRgb cover) {
+    int columns = 0;
+    for (int y = 0; y < row.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(surface.constScanLine(y));
+        for (int x = row.width() - 1; x >= columns; --x)
+            if (line[x] != cover) {
+                columns = x + 1;
+                break;
+            }
+    }
+    return columns;
+}
+
+// The pixel that a fill in a colour leaves on a surface of a format.
+QRgb filledPixel(const QColor& colour, QImage::Format format) {
+    QImage pixel(1, 1, format);
+    QPainter(&pixel).fillRect(QRect(0, 0, 1, 1), colour);
+    return *reinterpret_cast<const QRgb*>(pixel.constScanLine(0));
+}
+
+} // namespace
+
 QImage RowDrawing::render() const {
-    // The format Qt's raster painting is fastest with; every pixel is covered by the first fill.
-    QImage image(m_size, QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&image);
-    replay(painter, QPoint(0, 0));
-    return image;
+    QImage& surface = drawingSurface(m_size);
+    {
+        QPainter painter(&surface);
+        replay(painter, QPoint(0, 0));
+    }
+    const QRgb cover = filledPixel(m_operations.front().colour, surface.format());
+    return surface.copy(0, 0, columnsUnlike(surface, m_size, cover), m_size.height());
+}
+
+void RowDrawing::show(QPainter& painter, const QPoint& origin, const QImage& picture) const {
+    painter.drawImage(origin, picture);
+    const QRect rest(origin + QPoint(picture.width(), 0),
+                     QSize(m_size.width() - picture.width(), m_size.height()));
+    if (!rest.isEmpty())
+        painter.fillRect(rest, m_operations.front().colour);
 }
 
 bool operator==(const RowDrawing& a, const RowDrawing& b) {

@@ -37,8 +37,12 @@ public:
     bool coversItself() const;
     // Draws the operations with the row's top-left corner at origin.
     void replay(QPainter& painter, const QPoint& origin) const;
-    // The row's pixels, drawn on whatever thread calls it; only for a row that covers itself.
+    // The row's picture, drawn on whatever thread calls it, only for a row that covers itself:
+    // its pixels from the left edge to the last column that differs from the colour covering the
+    // row (a sample seldom spans a full-screen row), which show() draws the rest of the row in.
     QImage render() const;
+    // Shows a picture that render() gave, with the row's top-left corner at origin.
+    void show(QPainter& painter, const QPoint& origin, const QImage& picture) const;
 
     friend bool operator==(const RowDrawing& a, const RowDrawing& b);
     friend size_t qHash(const RowDrawing& drawing, size_t seed);

@@ -11,6 +11,8 @@
 #include <QScreen>
 #include <cmath>
 
+#include <QtGui/private/qfont_p.h>
+
 namespace {
 
 int pointSizeFor(int pointSize) {
@@ -136,4 +138,8 @@ std::optional<int> fontFileLineHeight(const QString& face, int pointSize, TFontS
     if (!metrics)
         return {};
     return lineHeightAt(*metrics, *pixelSize);
+}
+
+void releaseThreadFonts() {
+    QFontCache::instance()->clear();
 }

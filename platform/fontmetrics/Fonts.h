@@ -39,6 +39,11 @@ int fontLineHeight(const QString& face, int pointSize, TFontStyles style);
 // FreeType in ways not read here).
 std::optional<int> fontFileLineHeight(const QString& face, int pointSize, TFontStyles style);
 
+// Lets go of every typeface the calling thread has loaded. Qt keeps them in a cache of the
+// thread's own that only the thread's event loop trims: a worker drawing one family after another
+// would otherwise hold every face it drew until it ends.
+void releaseThreadFonts();
+
 // A font as the program sets it up: face name, size in points, style and colour.
 struct TFont {
     QString Name = interfaceFaceName;
