@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Fonts.h"
+#include "SpecimenCommand.h"
 #include "WindowSystem.h"
 
 #include "Fontlist.h"
@@ -23,6 +24,8 @@ void startGlyphora(TApplication& application) {
 }
 
 int runGlyphora(int argc, char** argv) {
+    if (isCommandLineRun(argc, argv))
+        return runCommandLine(argc, argv);
     chooseWindowSystem(argc, argv);
     QApplication qtApplication(argc, argv);
     installInterfaceFonts();

@@ -111,6 +111,15 @@ QStringList footersOf(const QStringList& text) {
     return text.filter(QRegularExpression(QStringLiteral("^Glyphora, le ")));
 }
 
+// The lines of the blocks, without the pages' footers.
+QStringList blockLinesOf(QStringList text) {
+    const QStringList footers = footersOf(text);
+    text.removeIf([&](const QString& line) {
+        return footers.contains(line) || line.startsWith(QStringLiteral("page "));
+    });
+    return text;
+}
+
 QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
@@ -165,6 +174,19 @@ private:
     rlimit m_previous{};
     void (*m_previousSignal)(int) = nullptr;
 };
+
+// Runs the program's command line as a user would with no display: no window system named, in a
+// folder without the icon file.
+int runCommandLine(const QString& folder, const QStringList& arguments, QByteArray& output,
+                   QByteArray& errors) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(variable));
+    // Qt warns on standard error when a session has no runtime folder.
+    const QTemporaryDir runtime;
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    return run(QStringLiteral(GLYPHORA_BINARY), arguments, &output, &errors, environment, folder);
+}
 
 } // namespace
 
@@ -224,11 +246,8 @@ private slots:
         QCOMPARE(*pages > 1, repeats > 1);
         const QStringList text = textOf(pdf);
         const QStringList footers = footersOf(text);
-        QStringList names = text;
+        QStringList names = blockLinesOf(text);
         names.removeAll(settings.text);
-        names.removeIf([&](const QString& line) {
-            return footers.contains(line) || line.startsWith(QStringLiteral("page "));
-        });
         QCOMPARE(names, families);
         QCOMPARE(text.count(settings.text), families.size());
         QFETCH(QString, footer);
@@ -356,6 +375,128 @@ private slots:
         QVERIFY(!pages);
         QCOMPARE(steps, stopAt);
         QCOMPARE(entriesOf(m_dir.path()), before);
+    }
+
+    // The command line writes the same sheet without windows: of the families the main window
+    // lists, or of those a file names.
+    void commandLineSheets_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("familyFile");
+        QTest::addColumn<QStringList>("families");
+        QTest::addColumn<QString>("sample");
+        QTest::addColumn<QString>("footer");
+        QTest::newRow("the installed families")
+            << QStringList{"--specimen", "sheet.pdf"} << QByteArray() << QStringList()
+            << QStringLiteral("Portez ce vieux whisky au juge blond qui fume")
+            << QStringLiteral("30 points, texte #000000 sur fond #ffffff");
+        QTest::newRow("every setting, families from a file")
+            << QStringList{"--specimen", "sheet.pdf", "--text",   "Éôà",        "--size",
+                           "12",         "--bold",    "--italic", "--families", "familles.txt"}
+            << QByteArray("\xEF\xBB\xBFLiberation Serif\r\n\r\nDejaVu Sans Mono\n")
+            << QStringList{"Liberation Serif", "DejaVu Sans Mono"} << QStringLiteral("Éôà")
+            << QStringLiteral("12 points, gras, italique, texte #000000 sur fond #ffffff");
+    }
+    void commandLineSheets() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, familyFile);
+        QFETCH(QStringList, families);
+        QFETCH(QString, sample);
+        if (!familyFile.isNull())
+            writeFile(path(QStringLiteral("familles.txt")), familyFile);
+        if (families.isEmpty()) {
+            AppFixture app;
+            families = Formprincipal->ListBox1->Items()->toStringList();
+        }
+        QByteArray output;
+        QByteArray errors;
+        QCOMPARE(runCommandLine(m_dir.path(), arguments, output, errors), 0);
+        QCOMPARE(errors, QByteArray());
+        QCOMPARE(output, QByteArray());
+        const QStringList text = textOf(path(QStringLiteral("sheet.pdf")));
+        // Each family's name and sample; a sample that does not fit the width goes on over more
+        // lines, and the Greek face's draws no letter of a Latin sample.
+        QStringList blocks;
+        for (const QString& family : families)
+            if (family == greekFamily)
+                blocks << text.filter(greekFamily).value(0);
+            else
+                blocks << family << sample;
+        QCOMPARE(blockLinesOf(text).join(u' '), blocks.join(u' '));
+        QFETCH(QString, footer);
+        QVERIFY(!footersOf(text).isEmpty());
+        for (const QString& line : footersOf(text))
+            QVERIFY2(line.endsWith(footer), qPrintable(line));
+    }
+
+    // Its answers and errors, with what it leaves in the folder: nothing but the family file.
+    void commandLineAnswers_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("familyFile");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QString>("errors");
+        const QByteArray none;
+        const QString size = QStringLiteral(
+            "glyphora: la taille doit être un nombre entier de 1 à 70, pas « %1 »\n");
+        QTest::newRow("version") << QStringList{"--version"} << none << 0
+                                 << QStringLiteral("glyphora 1.02\n") << QString();
+        QTest::newRow("size 0") << QStringList{"--specimen", "a.pdf", "--size", "0"} << none << 2
+                                << QString() << size.arg("0");
+        QTest::newRow("size 71") << QStringList{"--specimen", "a.pdf", "--size=71"} << none << 2
+                                 << QString() << size.arg("71");
+        QTest::newRow("size in words") << QStringList{"--specimen", "a.pdf", "--size", "douze"}
+                                       << none << 2 << QString() << size.arg("douze");
+        QTest::newRow("no file name") << QStringList{"--specimen"} << none << 2 << QString()
+                                      << QStringLiteral("glyphora: Valeur manquante après "
+                                                        "\"--specimen\".\n");
+        QTest::newRow("empty file name")
+            << QStringList{"--specimen", ""} << none << 2 << QString()
+            << QStringLiteral("glyphora: le nom du fichier PDF est vide\n");
+        QTest::newRow("settings without a sheet")
+            << QStringList{"--bold"} << none << 2 << QString()
+            << QStringLiteral("glyphora: il manque --specimen <fichier>, que les autres options "
+                              "règlent\n");
+        QTest::newRow("unknown option")
+            << QStringList{"--specimen", "a.pdf", "--taille", "12"} << none << 2 << QString()
+            << QStringLiteral("glyphora: Option inconnue \"taille\".\n");
+        QTest::newRow("argument too many")
+            << QStringList{"--specimen", "a.pdf", "b.pdf"} << none << 2 << QString()
+            << QStringLiteral("glyphora: argument inattendu : b.pdf\n");
+        QTest::newRow("family file missing")
+            << QStringList{"--specimen", "a.pdf", "--families", "absent.txt"} << none << 2
+            << QString() << QStringLiteral("glyphora: Ne peut ouvrir le fichier absent.txt\n");
+        QTest::newRow("family file not text")
+            << QStringList{"--specimen", "a.pdf", "--families", "familles.txt"}
+            << QByteArray("Arial\n\xFF\xFE\n") << 2 << QString()
+            << QStringLiteral("glyphora: Le fichier familles.txt n'est pas un texte UTF-8\n");
+        QTest::newRow("folder missing")
+            << QStringList{"--specimen", "dossier/a.pdf"} << none << 1 << QString()
+            << QStringLiteral("glyphora: Ne peut créer le fichier dossier/a.pdf\n");
+    }
+    void commandLineAnswers() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, familyFile);
+        if (!familyFile.isNull())
+            writeFile(path(QStringLiteral("familles.txt")), familyFile);
+        QByteArray output;
+        QByteArray errors;
+        QTEST(runCommandLine(m_dir.path(), arguments, output, errors), "exitCode");
+        QTEST(QString::fromUtf8(output), "output");
+        QTEST(QString::fromUtf8(errors), "errors");
+        QCOMPARE(entriesOf(m_dir.path()),
+                 familyFile.isNull() ? QStringList() : QStringList{"familles.txt"});
+    }
+
+    void commandLineHelp() {
+        QByteArray output;
+        QByteArray errors;
+        QCOMPARE(runCommandLine(m_dir.path(), {QStringLiteral("--help")}, output, errors), 0);
+        QCOMPARE(errors, QByteArray());
+        const QString help = QString::fromUtf8(output);
+        QVERIFY2(help.startsWith(QStringLiteral("Utilisation : ")), qPrintable(help));
+        for (const char* option : {"--specimen <fichier>", "--text <texte>", "--size <taille>",
+                                   "--bold", "--italic", "--families <fichier>", "--version"})
+            QVERIFY2(help.contains(QString::fromUtf8(option)), option);
     }
 
     // "Exporter en PDF..." writes the main list's rows, in the list's order, with the window's

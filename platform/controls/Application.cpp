@@ -54,7 +54,7 @@ TApplication::TApplication() {
     QGuiApplication::setQuitOnLastWindowClosed(false);
     setErrorHandler([this](std::exception_ptr error) { HandleException(error); });
     new SecondClickRouting(this);
-    installQtTexts();
+    installFrenchQtTexts(m_qtTexts);
     Screen = new TScreen(installedFontList());
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &TApplication::onFocusWindowChanged);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState s) {
@@ -63,12 +63,10 @@ TApplication::TApplication() {
     });
 }
 
-void TApplication::installQtTexts() {
-    // Every text of the program is French, so are those of Qt's own dialogs and menus (the
-    // colour and file dialogs, the text box's context menu), whatever the user's language.
+void installFrenchQtTexts(QTranslator& texts) {
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (m_qtTexts.load(QStringLiteral("qtbase_fr"), folder))
-        QCoreApplication::installTranslator(&m_qtTexts);
+    if (texts.load(QStringLiteral("qtbase_fr"), folder))
+        QCoreApplication::installTranslator(&texts);
     else
         std::fprintf(stderr, "Glyphora: Qt's French texts (qtbase_fr.qm) are not in %s\n",
                      qPrintable(folder));

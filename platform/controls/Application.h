@@ -62,7 +62,6 @@ signals:
 
 private:
     void adopt(std::unique_ptr<TForm> form, bool mayBecomeMain);
-    void installQtTexts();
     friend class TForm;
     void onFocusWindowChanged(QWindow* window);
     // Minimising the main window minimises the program: the other windows go and come back with it.
@@ -85,6 +84,11 @@ private:
 };
 
 extern TApplication* Application;
+
+// Every text of the program is French, so are those of Qt's own dialogs and menus (the colour
+// and file dialogs, the text box's context menu) and of its command-line parser, whatever the
+// user's language. Says so on standard error when Qt's French texts are missing.
+void installFrenchQtTexts(QTranslator& texts);
 
 // "message" with a full stop appended when its last character sorts after ".".
 QString withFinalPeriod(const QString& message);

@@ -1,0 +1,30 @@
+#include "FamilyFile.h"
+
+#include "Exceptions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringConverter>
+#include <QStringTokenizer>
+
+QStringList readFamilyFile(const QString& path) {
+    // A device or a pipe might never end.
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        throw EFOpenError(path);
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        throw EFOpenError(path);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    if (decoder.hasError() || bytes.contains('\0'))
+        throw Exception(QStringLiteral("Le fichier %1 n'est pas un texte UTF-8").arg(path));
+    QStringList families;
+    for (QStringView line : QStringTokenizer(text, u'\n')) {
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (!line.isEmpty())
+            families.append(line.toString());
+    }
+    return families;
+}
