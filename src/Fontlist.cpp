@@ -23,6 +23,8 @@ namespace {
 
 // A sheet written sooner than this shows no progress dialog.
 constexpr int exportProgressDelay = 500; // milliseconds
+// Wide enough for a window manager to show the dialog's whole title.
+constexpr int exportProgressWidth = 320;
 
 } // namespace
 
@@ -267,9 +269,10 @@ void TFormprincipal::Listerlestypo1Click() {
 void TFormprincipal::ExporterenPDF1Click() {
     if (!SaveDialogPDF.Execute(this))
         return;
-    QProgressDialog progress(QStringLiteral("Écriture de l'échantillon en PDF..."),
+    QProgressDialog progress(QStringLiteral("Écriture des échantillons en PDF..."),
                              QStringLiteral("Annuler"), 0, 1, this);
     progress.setWindowTitle(QStringLiteral("Exporter en PDF"));
+    progress.setMinimumWidth(exportProgressWidth);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(exportProgressDelay);
     writeSpecimen(ListBox1->Items()->toStringList(), sampleSettings(), SaveDialogPDF.FileName(),

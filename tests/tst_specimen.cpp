@@ -567,7 +567,7 @@ private slots:
             progress.cancel();
         });
         exportFromTheMenu();
-        QCOMPARE(label, QStringLiteral("Écriture de l'échantillon en PDF..."));
+        QCOMPARE(label, QStringLiteral("Écriture des échantillons en PDF..."));
         QVERIFY(app.boxes.isEmpty());
         QVERIFY(entriesOf(m_dir.path()).isEmpty());
     }

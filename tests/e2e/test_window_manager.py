@@ -25,6 +25,7 @@ from glyphora_session import (
     rows,
     scratch_workdir,
     start_module_session,
+    text_of,
     wait_for,
 )
 from test_windows import (
@@ -334,6 +335,29 @@ class CollectionFileTest(WindowManagerTestCase):
         self.answer_file_dialog(FILE_DIALOG_TITLE, "Fichiers texte (*.txt)",
                                 os.path.join(self.workdir, "ma collection.txt"))
         self.wait_collection(families)
+
+
+class SpecimenTest(WindowManagerTestCase):
+    """The specimen sheet written through the main window's menu and Qt's save dialog."""
+
+    def test_exported_as_pdf(self):
+        sample = "Wagon 42"
+        session.type_text(sample)
+        wait_for(lambda: text_of(self.text_box) == sample, message="the sample text")
+        # A name typed without an extension is given ".pdf".
+        self.menu_command("Fichier", "Exporter en PDF...")
+        self.answer_file_dialog("Enregistrer sous", "Documents PDF (*.pdf)",
+                                os.path.join(self.workdir, "specimen"))
+        sheet = os.path.join(self.workdir, "specimen.pdf")
+        wait_for(lambda: os.path.exists(sheet), message="the sheet written")
+        text = subprocess.run(["pdftotext", "-raw", sheet, "-"], capture_output=True, text=True,
+                              check=True, timeout=60).stdout
+        blocks = [line for line in text.replace("\f", "\n").split("\n")
+                  if line and not line.startswith(("Glyphora, le ", "page "))]
+        expected = []
+        for family in row_names(self.fonts):
+            expected += [family, sample]
+        self.assertEqual(blocks, expected)
 
 
 class FoundriesTest(WindowManagerTestCase):
