@@ -208,6 +208,32 @@ private slots:
         QCOMPARE(pixelsOfColour(list.viewport()->grab().toImage(), Qt::blue), 0);
     }
 
+    // Below the last row the list shows its own colour, whatever the rows showed there before.
+    void belowTheLastRowIsTheListColour_data() {
+        QTest::addColumn<QStringList>("collection");
+        QTest::newRow("one row") << QStringList{QStringLiteral("DejaVu Sans")};
+        QTest::newRow("no row") << QStringList{};
+    }
+    void belowTheLastRowIsTheListColour() {
+        QFETCH(QStringList, collection);
+        AppFixture app;
+        QVERIFY(app.showMainWindow());
+        TListBox& list = *Formprincipal->ListBox1;
+        Formprincipal->PanelCoulFond->setColor(QColor(40, 60, 200));
+        Formprincipal->Edittext->setText(QStringLiteral("Wg"));
+        list.verticalScrollBar()->setValue(2);
+        list.viewport()->grab();
+        for (const QString& name : collection)
+            FormListe->ListBox1->Items()->Add(name);
+        Formprincipal->SpeedButtonSelection->setDown(true);
+        Formprincipal->Buttonvisualiser->click();
+        const int rowsBottom = collection.isEmpty() ? 0 : list.Items()->rowHeight(0);
+        const QImage shown = list.viewport()->grab().toImage();
+        const QImage below = shown.copy(0, rowsBottom, shown.width(), shown.height() - rowsBottom);
+        QCOMPARE(pixelsOfColour(below, list.palette().color(QPalette::Base)),
+                 below.width() * below.height());
+    }
+
     void paintsSampleOverBackground() {
         AppFixture app;
         QTemporaryDir dir;

@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
-#include <QThread>
 
 namespace {
 
@@ -138,9 +137,12 @@ TListBox::~TListBox() {
 }
 
 TListBox::TListBox(QWidget* parent) : QListView(parent), m_items(*this) {
-    // Two workers keep ahead of a user paging as fast as the keyboard repeats; more would only
-    // wait for each other on Qt's font database.
-    m_rowPainters.setMaxThreadCount(qBound(1, QThread::idealThreadCount() - 1, 2));
+    // One worker: Qt loads a typeface, most of what a row costs, holding its font database's
+    // lock, so that more workers mostly wait for each other, at a cost of their own.
+    m_rowPainters.setMaxThreadCount(1);
+    // Every row paints its whole rectangle, and the paint event what lies below the rows: Qt
+    // filling the list's background first would fill each row twice.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setModel(&m_items);
     setItemDelegate(new RowDelegate(*this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -192,8 +194,14 @@ void TListBox::recordRow(RowDrawing& drawing, int index, const QRect& rect, bool
     OnDrawItem(index, rect, prepareCanvas(selected, focused));
 }
 
+void TListBox::fillWithListColour(QPainter* painter, const QRegion& region) {
+    for (const QRect& rect : region)
+        painter->fillRect(rect, viewport()->palette().brush(viewport()->backgroundRole()));
+}
+
 void TListBox::showRow(QPainter* painter, const QRect& rect, const RowDrawing& drawing) {
     if (!drawing.coversItself()) {
+        fillWithListColour(painter, rect);
         drawing.replay(*painter, rect.topLeft());
         return;
     }
@@ -214,6 +222,7 @@ void TListBox::paintRow(QPainter* painter, const QRect& rect, int index, bool se
         auto show = qScopeGuard([&] { showRow(painter, rect, drawing); });
         recordRow(drawing, index, rect, selected, focused);
     } else {
+        fillWithListColour(painter, rect);
         m_canvas.beginPaint(painter);
         auto end = qScopeGuard([this] { m_canvas.endPaint(); });
         const TOwnerDrawState state = prepareCanvas(selected, focused);
@@ -230,6 +239,15 @@ void TListBox::paintRow(QPainter* painter, const QRect& rect, int index, bool se
 }
 
 void TListBox::paintEvent(QPaintEvent* event) {
+    // What lies below the last row shows the list's colour; rows cover their own rectangles.
+    QRegion uncovered = event->region();
+    if (m_items.Count() > 0)
+        uncovered -=
+            visualRect(m_items.index(0)).united(visualRect(m_items.index(m_items.Count() - 1)));
+    if (!uncovered.isEmpty()) {
+        QPainter painter(viewport());
+        fillWithListColour(&painter, uncovered);
+    }
     QListView::paintEvent(event);
     if (preparesRows() && m_viewMoved)
         prepareRowsAround();
@@ -283,27 +301,22 @@ void TListBox::prepareRowsAround() {
 }
 
 void TListBox::prepare(const QList<RowDrawing>& drawings) {
-    // One task for each worker, each given every so many of the rows, nearest first: waking a
-    // thread costs more than drawing a row.
-    const qsizetype tasks = qMin<qsizetype>(m_rowPainters.maxThreadCount(), drawings.size());
-    for (qsizetype task = 0; task < tasks; ++task) {
-        QList<RowDrawing> share;
-        for (qsizetype i = task; i < drawings.size(); i += tasks)
-            share.append(drawings[i]);
-        m_rowPainters.start([this, share] {
-            for (const RowDrawing& drawing : share) {
-                const QImage picture = drawing.render();
-                releaseThreadFonts();
-                QMetaObject::invokeMethod(
-                    this,
-                    [this, drawing, picture] {
-                        m_preparing.remove(drawing);
-                        keepPicture(drawing, picture);
-                    },
-                    Qt::QueuedConnection);
-            }
-        });
-    }
+    if (drawings.isEmpty())
+        return;
+    // One task for them all, in order: waking a thread costs more than drawing a row.
+    m_rowPainters.start([this, drawings] {
+        for (const RowDrawing& drawing : drawings) {
+            const QImage picture = drawing.render();
+            releaseThreadFonts();
+            QMetaObject::invokeMethod(
+                this,
+                [this, drawing, picture] {
+                    m_preparing.remove(drawing);
+                    keepPicture(drawing, picture);
+                },
+                Qt::QueuedConnection);
+        }
+    });
 }
 
 void TListBox::keepPicture(const RowDrawing& drawing, const QImage& picture) {

@@ -132,6 +132,7 @@ private:
     TOwnerDrawState prepareCanvas(bool selected, bool focused);
     void recordRow(RowDrawing& drawing, int index, const QRect& rect, bool selected, bool focused);
     void showRow(QPainter* painter, const QRect& rect, const RowDrawing& drawing);
+    void fillWithListColour(QPainter* painter, const QRegion& region);
     void prepareRowsAround();
     // Has the pictures of rows being prepared drawn on the workers.
     void prepare(const QList<RowDrawing>& drawings);

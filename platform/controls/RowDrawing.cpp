@@ -6,6 +6,8 @@
 #include <QHashFunctions>
 #include <QPainter>
 #include <QThread>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -115,16 +117,21 @@ QImage& drawingSurface(const QSize& size) {
     return surface;
 }
 
-// How many columns from the left of the row hold a pixel other than cover.
+// How many columns from the left of the row hold a pixel other than cover. Lines are read from
+// the right a block at a time, compared whole against a line of the cover (most of a row is).
 int columnsUnlike(const QImage& surface, const QSize& row, QRgb cover) {
+    constexpr int block = 16;
+    const std::vector<QRgb> covered(block, cover);
     int columns = 0;
     for (int y = 0; y < row.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(surface.constScanLine(y));
-        for (int x = row.width() - 1; x >= columns; --x)
-            if (line[x] != cover) {
-                columns = x + 1;
-                break;
-            }
+        int x = row.width();
+        while (x - block >= columns &&
+               std::memcmp(line + x - block, covered.data(), block * sizeof(QRgb)) == 0)
+            x -= block;
+        while (x > columns && line[x - 1] == cover)
+            --x;
+        columns = qMax(columns, x);
     }
     return columns;
 }
