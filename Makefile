@@ -82,11 +82,16 @@ package:
 	$(MAKE) build
 	cd $(BUILD_DIR) && cpack -G DEB
 
-# The README's pictures of the two windows, taken from the real program under Xvfb.
+# The README's pictures of the two windows, taken from the real program under Xvfb, and of the
+# first page of a specimen sheet of the tests' fonts, written by the command line.
+SPECIMEN_SAMPLE := Portez ce vieux whisky au juge blond qui fume ✓
 screenshots: test-deps
 	$(MAKE) build
 	GLYPHORA_BINARY=$(CURDIR)/$(BUILD_DIR)/glyphora GLYPHORA_ICON=$(CURDIR)/Glyphora.ico \
 		FONTCONFIG_FILE=$(CURDIR)/tests/fonts/fonts.conf /usr/bin/python3 tests/e2e/screenshots.py docs
+	FONTCONFIG_FILE=$(CURDIR)/tests/fonts/fonts.conf ./$(BUILD_DIR)/glyphora \
+		--specimen $(BUILD_DIR)/specimen.pdf --text "$(SPECIMEN_SAMPLE)"
+	pdftoppm -png -r 72 -f 1 -l 1 -singlefile $(BUILD_DIR)/specimen.pdf docs/specimen-page
 
 # The benchmarks, printed as one table (docs/performance.md); the generated font families
 # for the scaling runs are made once and kept in $(BENCH_DIR)/families.
