@@ -11,6 +11,7 @@
 #include "QtFontFaces.h"
 #include "ResultTable.h"
 #include "Screen.h"
+#include "SpecimenBench.h"
 #include "TableReads.h"
 
 #include <QApplication>
@@ -334,6 +335,7 @@ void registerBenchmarks() {
         ->Iterations(1)
         ->Repetitions(5)
         ->UseManualTime();
+    registerSpecimenBenchmark();
 }
 
 // ---- The machine-wide height check, two processes side by side.
@@ -567,6 +569,7 @@ int main(int argc, char** argv) {
     addPaintLines(results, lines);
     addPagingLines(results, lines);
     addStartupLines(results, lines);
+    addSpecimenLine(results, lines);
     HeightComparison check;
     if (options.checkHeights) {
         check = checkHeightsOnThisMachine();
