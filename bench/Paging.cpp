@@ -69,14 +69,16 @@ PagingFigures measurePaging(TFormprincipal& window, bool prepared) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     window.SpeedButton1->setDown(true);
     window.SpeedButton1Click();
-    list.setFocus();
-    settle();
-    list.waitForPreparedRows();
     settle();
 
     PagingFigures figures;
     figures.peakBeforeBytes = peakResidentBytes();
     const qint64 cpuBefore = processCpuNanoseconds();
+    // The user goes to the list, which prepares the rows of the next page, and pages.
+    list.setFocus();
+    settle();
+    list.waitForPreparedRows();
+    settle();
     while (!lastRowShown(list)) {
         const qint64 start = threadCpuNanoseconds();
         pressPageDown(list);

@@ -13,7 +13,8 @@ constexpr int pagingSize = 10;
 struct PagingFigures {
     // The user-interface thread's CPU time for each Page Down, the row painting included.
     QList<qint64> pageNanoseconds;
-    // CPU time of the whole process, every thread, from the first Page Down to the last row.
+    // CPU time of the whole process, every thread, from the keyboard focus going to the list to
+    // the last row.
     qint64 totalCpuNanoseconds = 0;
     qint64 peakBeforeBytes = 0;
     qint64 peakAfterBytes = 0;

@@ -9,7 +9,9 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPromise>
 #include <QScopeGuard>
+#include <memory>
 
 namespace {
 
@@ -249,13 +251,19 @@ void TListBox::paintEvent(QPaintEvent* event) {
         fillWithListColour(&painter, uncovered);
     }
     QListView::paintEvent(event);
-    if (preparesRows() && m_viewMoved)
+    if (preparesRows() && m_aboutToMove)
         prepareRowsAround();
 }
 
 void TListBox::scrollContentsBy(int dx, int dy) {
     QListView::scrollContentsBy(dx, dy);
-    m_viewMoved = true;
+    m_aboutToMove = true;
+}
+
+void TListBox::focusInEvent(QFocusEvent* event) {
+    // The keys that scroll the list go to it now: the first of them finds the next page ready.
+    m_aboutToMove = true;
+    QListView::focusInEvent(event);
 }
 
 void TListBox::prepareRowsAround() {
@@ -304,7 +312,10 @@ void TListBox::prepare(const QList<RowDrawing>& drawings) {
     if (drawings.isEmpty())
         return;
     // One task for them all, in order: waking a thread costs more than drawing a row.
-    m_rowPainters.start([this, drawings] {
+    const auto done = std::make_shared<QPromise<void>>();
+    m_lastPreparation = done->future();
+    m_rowPainters.start([this, drawings, done] {
+        done->start();
         for (const RowDrawing& drawing : drawings) {
             const QImage picture = drawing.render();
             releaseThreadFonts();
@@ -316,6 +327,7 @@ void TListBox::prepare(const QList<RowDrawing>& drawings) {
                 },
                 Qt::QueuedConnection);
         }
+        done->finish();
     });
 }
 
@@ -328,7 +340,9 @@ void TListBox::keepPicture(const RowDrawing& drawing, const QImage& picture) {
 }
 
 void TListBox::waitForPreparedRows() {
-    m_rowPainters.waitForDone();
+    // The one worker takes its tasks in turn: when the last one is done, so are the others. (The
+    // pool's own waiting would also end its thread, and the next page would start another.)
+    m_lastPreparation.waitForFinished();
     QCoreApplication::sendPostedEvents(this);
 }
 

@@ -6,6 +6,7 @@
 #include <QAbstractListModel>
 #include <QCache>
 #include <QFlags>
+#include <QFuture>
 #include <QListView>
 #include <QSet>
 #include <QThreadPool>
@@ -101,10 +102,10 @@ public:
     bool dragging() const { return m_drag.active; }
 
     // Owner-drawn rows are recorded as they are painted, and shown from a picture of them kept
-    // under that recording; once the view has moved, the rows a page above and below it are
-    // recorded too and their pictures drawn on worker threads, so that scrolling on finds them
-    // ready (a list only looked at costs nothing more). Off, every row is painted straight onto
-    // the list (tests compare the two).
+    // under that recording; once the view has moved or the list has the keyboard focus, the rows
+    // a page above and below it are recorded too and their pictures drawn on a worker thread, so
+    // that scrolling on finds them ready (a list only looked at costs nothing more). Off, every
+    // row is painted straight onto the list (tests compare the two).
     void setPreparedRows(bool on) { m_preparedRows = on; }
     // Waits until the rows being prepared are ready.
     void waitForPreparedRows();
@@ -116,6 +117,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -148,12 +150,14 @@ private:
     int m_itemHeight = 16;
     DragMode m_dragMode = DragMode::Manual;
     bool m_preparedRows = true;
-    bool m_viewMoved = false;
+    // Whether the view has moved or may move soon (the list has the keyboard focus).
+    bool m_aboutToMove = false;
     // Pictures of rows by their recordings, up to a budget in kilobytes: a few pages of rows of
     // the whole screen's width.
     QCache<RowDrawing, QImage> m_rowPictures{16 * 1024};
     QSet<RowDrawing> m_preparing;
     QThreadPool m_rowPainters;
+    QFuture<void> m_lastPreparation;
     struct {
         bool pending = false; // the button went down on a row in automatic mode
         bool active = false;  // the pointer has moved far enough: the list is being dragged
