@@ -1,64 +1,17 @@
 #include "Liste.h"
 
 #include "Align.h"
+#include "FamilyFile.h"
 #include "Fontlist.h"
 #include "OfficeCaption.h"
 #include "WindowFonts.h"
 #include "ui_Liste.h"
 
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
-#include <QSaveFile>
-#include <QStringConverter>
-#include <QStringTokenizer>
 
 TFormListe* FormListe = nullptr;
-
-namespace {
-
-// A collection file is UTF-8 text, one family a line. Reading takes "\r\n" line ends and a
-// byte-order mark too, as editors write them, and skips empty lines. The whole file is read and
-// checked before anything is appended, so a file that fails adds nothing.
-QStringList readFamilies(const QString& path) {
-    // Only a plain file: a folder cannot be read, and a device or a pipe might never end.
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw EFOpenError(path);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(path);
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError() || bytes.contains('\0'))
-        throw Exception(QStringLiteral("Le fichier %1 n'est pas un texte UTF-8").arg(path));
-    QStringList families;
-    for (QStringView line : QStringTokenizer(text, u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (!line.isEmpty())
-            families.append(line.toString());
-    }
-    return families;
-}
-
-// Writes the families one a line, through a file that replaces the old one only once it is
-// complete: a failed write leaves an existing file as it was. Unbuffered, so that a failed write
-// (a full disk) shows in what write() returns: Qt's commit misses one at the buffer's flush and
-// would put the cut file in place of the old one.
-void writeFamilies(const QString& path, const QStringList& families) {
-    QByteArray text;
-    for (const QString& family : families)
-        text += family.toUtf8() + '\n';
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(text) != text.size() || !file.commit())
-        throw EFCreateError(path);
-}
-
-} // namespace
 
 TFormListe::TFormListe(QWidget* parent)
     : TForm(parent), ui(std::make_unique<Ui::TFormListe>()),
@@ -170,12 +123,12 @@ void TFormListe::appendFamilies(const QStringList& families) {
 
 void TFormListe::Ouvrir1Click() {
     if (OpenDialog1.Execute(this))
-        appendFamilies(readFamilies(OpenDialog1.FileName()));
+        appendFamilies(readFamilyFile(OpenDialog1.FileName()));
 }
 
 void TFormListe::Enregistrersous1Click() {
     if (SaveDialog1.Execute(this))
-        writeFamilies(SaveDialog1.FileName(), ListBox1->Items()->toStringList());
+        writeFamilyFile(SaveDialog1.FileName(), ListBox1->Items()->toStringList());
 }
 
 void TFormListe::Apropos1Click() {
