@@ -117,21 +117,26 @@ QImage& drawingSurface(const QSize& size) {
     return surface;
 }
 
-// How many columns from the left of the row hold a pixel other than cover. Lines are read from
-// the right a block at a time, compared whole against a line of the cover (most of a row is).
+// How many columns from the left of the row hold a pixel other than cover. Most lines hold
+// nothing beyond what the lines above them hold, which one comparison tells; the others are read
+// from the right a block at a time.
 int columnsUnlike(const QImage& surface, const QSize& row, QRgb cover) {
     constexpr int block = 16;
-    const std::vector<QRgb> covered(block, cover);
+    const std::vector<QRgb> covered(size_t(row.width()), cover);
+    const auto coveredFrom = [&](const QRgb* line, int from, int count) {
+        return std::memcmp(line + from, covered.data(), size_t(count) * sizeof(QRgb)) == 0;
+    };
     int columns = 0;
     for (int y = 0; y < row.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(surface.constScanLine(y));
+        if (coveredFrom(line, columns, row.width() - columns))
+            continue;
         int x = row.width();
-        while (x - block >= columns &&
-               std::memcmp(line + x - block, covered.data(), block * sizeof(QRgb)) == 0)
+        while (x - block >= columns && coveredFrom(line, x - block, block))
             x -= block;
-        while (x > columns && line[x - 1] == cover)
+        while (line[x - 1] == cover)
             --x;
-        columns = qMax(columns, x);
+        columns = x;
     }
     return columns;
 }
