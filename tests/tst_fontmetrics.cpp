@@ -831,47 +831,53 @@ private slots:
                  std::optional(tables(1000, 950, 260)));
     }
 
-    // For every installed face, asked for by each of its family names (a collection's faces
-    // share a file) at small and large sizes, the match among the fonts of its file is the
-    // pattern fontconfig's own match gives.
+    // For every installed face and every face added from memory, asked for by each of its family
+    // names (a collection's faces share a file) at small and large sizes, the match among the
+    // fonts of its file is the pattern fontconfig's own match gives.
     void faceFileMatchIsFontconfigs() {
-        FcFontSet* fonts = FcConfigGetFonts(nullptr, FcSetSystem);
-        QVERIFY(fonts && fonts->nfont > 10);
+        QVERIFY(QFontDatabase::addApplicationFontFromData(
+                    fontFile(BuiltFace{QStringLiteral("Glyphora Matched In Memory")})) >= 0);
         int compared = 0;
-        for (int i = 0; i < fonts->nfont; ++i) {
-            FcChar8* file = nullptr;
-            int index = 0;
-            if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch ||
-                FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index) != FcResultMatch)
-                continue;
-            FcChar8* family = nullptr;
-            for (int name = 0;
-                 FcPatternGetString(fonts->fonts[i], FC_FAMILY, name, &family) == FcResultMatch;
-                 ++name)
-                for (const double pixelSize : {7.0, 13.0, 93.0}) {
-                    FcPattern* pattern =
-                        facePattern(reinterpret_cast<const char*>(family),
-                                    reinterpret_cast<const char*>(file), index, pixelSize);
-                    FcResult ours = FcResultNoMatch;
-                    FcResult theirs = FcResultNoMatch;
-                    FcPattern* ourMatch = matchAmongFontsOfFile(nullptr, pattern, &ours);
-                    FcPattern* theirMatch = fontconfigFontMatch(nullptr, pattern, &theirs);
-                    const QString ourText = unparsed(ourMatch);
-                    const QString theirText = unparsed(theirMatch);
-                    const bool same =
-                        ourMatch && theirMatch && FcPatternEqual(ourMatch, theirMatch);
-                    FcPatternDestroy(pattern);
-                    if (ourMatch)
-                        FcPatternDestroy(ourMatch);
-                    if (theirMatch)
-                        FcPatternDestroy(theirMatch);
-                    QVERIFY2(same,
-                             qPrintable(ourText + QStringLiteral("\n  against\n") + theirText));
-                    QCOMPARE(ours, theirs);
-                    ++compared;
-                }
+        int faces = 0;
+        for (const FcSetName set : {FcSetSystem, FcSetApplication}) {
+            FcFontSet* fonts = FcConfigGetFonts(nullptr, set);
+            QVERIFY(fonts);
+            faces += fonts->nfont;
+            for (int i = 0; i < fonts->nfont; ++i) {
+                FcChar8* file = nullptr;
+                int index = 0;
+                if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) != FcResultMatch ||
+                    FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index) != FcResultMatch)
+                    continue;
+                FcChar8* family = nullptr;
+                for (int name = 0;
+                     FcPatternGetString(fonts->fonts[i], FC_FAMILY, name, &family) == FcResultMatch;
+                     ++name)
+                    for (const double pixelSize : {7.0, 13.0, 93.0}) {
+                        FcPattern* pattern =
+                            facePattern(reinterpret_cast<const char*>(family),
+                                        reinterpret_cast<const char*>(file), index, pixelSize);
+                        FcResult ours = FcResultNoMatch;
+                        FcResult theirs = FcResultNoMatch;
+                        FcPattern* ourMatch = matchAmongFontsOfFile(nullptr, pattern, &ours);
+                        FcPattern* theirMatch = fontconfigFontMatch(nullptr, pattern, &theirs);
+                        const QString ourText = unparsed(ourMatch);
+                        const QString theirText = unparsed(theirMatch);
+                        const bool same =
+                            ourMatch && theirMatch && FcPatternEqual(ourMatch, theirMatch);
+                        FcPatternDestroy(pattern);
+                        if (ourMatch)
+                            FcPatternDestroy(ourMatch);
+                        if (theirMatch)
+                            FcPatternDestroy(theirMatch);
+                        QVERIFY2(same,
+                                 qPrintable(ourText + QStringLiteral("\n  against\n") + theirText));
+                        QCOMPARE(ours, theirs);
+                        ++compared;
+                    }
+            }
         }
-        QVERIFY(compared > fonts->nfont);
+        QVERIFY(compared > faces);
     }
 
     // Patterns that name no installed file are fontconfig's own to match.

@@ -28,59 +28,83 @@ MatchFunction fontconfigMatch() {
     return match;
 }
 
-// The fonts of a configuration by file, in the order fontconfig scores them (the system's, then
-// the application's), built again when the configuration or its font sets change.
-class FontsByFile {
+// Whether a font is of the file.
+bool isOfFile(FcPattern* font, std::string_view file) {
+    FcChar8* fontFile = nullptr;
+    return FcPatternGetString(font, FC_FILE, 0, &fontFile) == FcResultMatch &&
+           reinterpret_cast<const char*>(fontFile) == file;
+}
+
+// Adds a font to a set, referenced for the set.
+void addReferenced(FcFontSet* fonts, FcPattern* font) {
+    FcPatternReference(font);
+    FcFontSetAdd(fonts, font);
+}
+
+// The system's fonts of a configuration by file, built again when the configuration or its system
+// fonts change. The configuration and the fonts are referenced while they are indexed, so that
+// nothing indexed is freed, nor a new configuration mistaken for the one indexed.
+class SystemFontsByFile {
 public:
-    // The fonts of the file, each referenced for the caller; empty when there are none.
-    FcFontSet* fontsOf(FcConfig* config, std::string_view file) {
+    // Adds the system's fonts of the file to fonts, in fontconfig's order.
+    void addFontsOf(FcConfig* config, std::string_view file, FcFontSet* fonts) {
         const std::lock_guard lock(m_mutex);
-        FcFontSet* sets[] = {FcConfigGetFonts(config, FcSetSystem),
-                             FcConfigGetFonts(config, FcSetApplication)};
-        const State state{config, sets[0], sets[0] ? sets[0]->nfont : 0, sets[1],
-                          sets[1] ? sets[1]->nfont : 0};
-        if (!(state == m_state))
-            rebuild(state, sets);
-        const auto found = m_fonts.find(file);
-        if (found == m_fonts.end())
-            return nullptr;
-        FcFontSet* fonts = FcFontSetCreate();
-        for (FcPattern* font : found->second) {
-            FcPatternReference(font);
-            FcFontSetAdd(fonts, font);
-        }
-        return fonts;
+        FcFontSet* system = FcConfigGetFonts(config, FcSetSystem);
+        const int count = system ? system->nfont : 0;
+        if (config != m_config || system != m_system || count != m_count)
+            rebuild(config, system);
+        if (const auto found = m_fonts.find(file); found != m_fonts.end())
+            for (FcPattern* font : found->second)
+                addReferenced(fonts, font);
     }
 
 private:
-    struct State {
-        FcConfig* config = nullptr;
-        FcFontSet* system = nullptr;
-        int systemCount = 0;
-        FcFontSet* application = nullptr;
-        int applicationCount = 0;
-        friend bool operator==(const State&, const State&) = default;
-    };
-
-    void rebuild(const State& state, FcFontSet* const (&sets)[2]) {
+    void rebuild(FcConfig* config, FcFontSet* system) {
+        for (const auto& [file, fonts] : m_fonts)
+            for (FcPattern* font : fonts)
+                FcPatternDestroy(font);
         m_fonts.clear();
-        for (FcFontSet* set : sets)
-            for (int i = 0; set && i < set->nfont; ++i) {
-                FcChar8* file = nullptr;
-                if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch)
-                    m_fonts[reinterpret_cast<const char*>(file)].push_back(set->fonts[i]);
+        if (m_config)
+            FcConfigDestroy(m_config);
+        m_config = FcConfigReference(config);
+        m_system = system;
+        m_count = system ? system->nfont : 0;
+        for (int i = 0; i < m_count; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(system->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
+                FcPatternReference(system->fonts[i]);
+                m_fonts[reinterpret_cast<const char*>(file)].push_back(system->fonts[i]);
             }
-        m_state = state;
+        }
     }
 
     std::mutex m_mutex;
-    State m_state;
-    // The file names are the fonts' own, which live as long as their font sets.
+    FcConfig* m_config = nullptr;
+    FcFontSet* m_system = nullptr;
+    int m_count = 0;
+    // The file names are the fonts' own.
     std::unordered_map<std::string_view, std::vector<FcPattern*>> m_fonts;
 };
 
-FontsByFile& fontsByFile() {
-    static FontsByFile fonts;
+SystemFontsByFile& systemFontsByFile() {
+    // Never destroyed: Qt may load faces until the process ends, after static objects are gone.
+    static auto* fonts = new SystemFontsByFile;
+    return *fonts;
+}
+
+// The fonts of the file, system's first, then the application's (few, and read each time: Qt
+// adds and clears them), each referenced for the set; null when there are none.
+FcFontSet* fontsOfFile(FcConfig* config, std::string_view file) {
+    FcFontSet* fonts = FcFontSetCreate();
+    systemFontsByFile().addFontsOf(config, file, fonts);
+    if (FcFontSet* application = FcConfigGetFonts(config, FcSetApplication))
+        for (int i = 0; i < application->nfont; ++i)
+            if (isOfFile(application->fonts[i], file))
+                addReferenced(fonts, application->fonts[i]);
+    if (fonts->nfont == 0) {
+        FcFontSetDestroy(fonts);
+        return nullptr;
+    }
     return fonts;
 }
 
@@ -104,7 +128,7 @@ FcPattern* matchAmongFontsOfFile(FcConfig* config, FcPattern* pattern, FcResult*
     if (!config)
         return nullptr;
     FcPattern* match = nullptr;
-    if (FcFontSet* fonts = fontsByFile().fontsOf(config, file)) {
+    if (FcFontSet* fonts = fontsOfFile(config, file)) {
         match = FcFontSetMatch(config, &fonts, 1, pattern, result);
         FcFontSetDestroy(fonts);
     }
