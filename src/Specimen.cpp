@@ -74,11 +74,9 @@ QString describeSettings(const SampleSettings& settings) {
 }
 
 // The font a family's sample is drawn in: its own typeface alone, as the font list's rows draw
-// it, without other typefaces merged in for the characters it lacks.
+// it.
 QFont sampleFont(const QString& face, const SampleSettings& settings) {
-    QFont font = makeFont(face, settings.size, settings.style);
-    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
-    return font;
+    return makeUnmergedFont(face, settings.size, settings.style);
 }
 
 // The characters of text that the font cannot draw, each once, in the order they first come.

@@ -15,13 +15,9 @@ namespace {
 // page of rows on either side, for rows down to about 12 pixels high on a full-height list.
 constexpr qsizetype keptTextFonts = 256;
 
-// Text is drawn in each row's own typeface, so Qt is told not to look for other typefaces to
-// merge in: finding them costs more than loading the typeface itself.
+// Text is drawn in each row's own typeface alone.
 QFont unmergedFont(const TFont& font) {
-    QFont unmerged = font.toQFont();
-    unmerged.setStyleStrategy(
-        QFont::StyleStrategy(unmerged.styleStrategy() | QFont::NoFontMerging));
-    return unmerged;
+    return makeUnmergedFont(font.Name, font.Size, font.Style);
 }
 
 // On the user-interface thread the fonts of the text drawn last stay loaded, so that drawing it

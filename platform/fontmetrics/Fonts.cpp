@@ -105,6 +105,12 @@ QFont makeFont(const QString& face, int pointSize, TFontStyles style) {
     return font;
 }
 
+QFont makeUnmergedFont(const QString& face, int pointSize, TFontStyles style) {
+    QFont font = makeFont(face, pointSize, style);
+    font.setStyleStrategy(QFont::StyleStrategy(font.styleStrategy() | QFont::NoFontMerging));
+    return font;
+}
+
 int fontLineHeight(const QString& face, int pointSize, TFontStyles style) {
     static QHash<HashedKey<FontKey>, int> cache;
     // Sized for a fill at once: growing a table of thousands of entries step by step costs as

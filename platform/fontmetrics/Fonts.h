@@ -27,6 +27,11 @@ QString fontFamilyFor(const QString& face);
 // The Qt font for a face name, a size in points and a style.
 QFont makeFont(const QString& face, int pointSize, TFontStyles style);
 
+// The same font drawn in its own typeface alone, as the font list's rows and the specimen
+// sheet's samples are: Qt is told not to look for other typefaces to merge in for characters the
+// face lacks, which costs more than loading the face itself.
+QFont makeUnmergedFont(const QString& face, int pointSize, TFontStyles style);
+
 // A font's line height in pixels (ascent + descent) at the screen's resolution, exactly as
 // QFontMetrics(makeFont(face, pointSize, style)).height() gives it. Every measuring of the program
 // goes through here, and results are cached per (face, size, style). A fill measures every
