@@ -1,10 +1,10 @@
 #include "FamilyFile.h"
 
 #include "Exceptions.h"
+#include "OutputFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringConverter>
 #include <QStringTokenizer>
 
@@ -34,10 +34,7 @@ void writeFamilyFile(const QString& path, const QStringList& families) {
     QByteArray text;
     for (const QString& family : families)
         text += family.toUtf8() + '\n';
-    // Unbuffered, so that a failed write (a full disk) shows in what write() returns: Qt's commit
-    // misses one at the buffer's flush and would put the cut file in place of the old one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered) ||
-        file.write(text) != text.size() || !file.commit())
-        throw EFCreateError(path);
+    OutputFile file(path, OutputFile::Waiting::never);
+    file.write(text.constData(), text.size());
+    file.commit();
 }
