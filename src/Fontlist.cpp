@@ -7,6 +7,7 @@
 #include "Maker.h"
 #include "MessageBoxes.h"
 #include "OfficeCaption.h"
+#include "OutputFile.h"
 #include "Panel.h"
 #include "Screen.h"
 #include "Shell.h"
@@ -275,7 +276,8 @@ void TFormprincipal::ExporterenPDF1Click() {
     progress.setMinimumWidth(exportProgressWidth);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(exportProgressDelay);
-    writeSpecimen(ListBox1->Items()->toStringList(), sampleSettings(), SaveDialogPDF.FileName(),
+    OutputFile output(SaveDialogPDF.FileName(), OutputFile::Waiting::never);
+    writeSpecimen(ListBox1->Items()->toStringList(), sampleSettings(), output,
                   [&](int done, int total) {
                       // Once every block is drawn, the file is finished (its fonts embedded),
                       // which takes a while more and cannot be stopped.

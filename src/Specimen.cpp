@@ -1,7 +1,9 @@
 #include "Specimen.h"
 
 #include "Exceptions.h"
+#include "OutputFile.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QFontMetricsF>
 #include <QLocale>
@@ -9,7 +11,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRawFont>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -229,12 +230,11 @@ private:
 } // namespace
 
 std::optional<int> writeSpecimen(const QStringList& families, const SampleSettings& settings,
-                                 const QString& path, const SpecimenProgress& progress) {
+                                 OutputFile& output, const SpecimenProgress& progress) {
     const int total = int(families.size()) * 2;
     const auto goOn = [&](qsizetype done) { return !progress || progress(int(done), total); };
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EFCreateError(path);
+    QBuffer file;
+    file.open(QIODevice::WriteOnly);
     QPdfWriter writer(&file);
     writer.setCreator(QStringLiteral("Glyphora"));
     writer.setTitle(QStringLiteral("Échantillons de polices"));
@@ -249,14 +249,13 @@ std::optional<int> writeSpecimen(const QStringList& families, const SampleSettin
     }
     QPainter painter;
     if (!painter.begin(&writer))
-        throw EFCreateError(path);
+        return std::nullopt;
     const bool complete =
         sheet.draw(painter, [&](qsizetype drawn) { return goOn(families.size() + drawn); });
     painter.end();
     if (!complete)
         return std::nullopt;
-    // The save file sees a failed write at the flush of its buffer only when asked.
-    if (!file.flush() || !file.commit())
-        throw EFCreateError(path);
+    output.write(file.data().constData(), file.data().size());
+    output.commit();
     return sheet.pages();
 }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+class OutputFile;
+
 // What every sample of a specimen sheet is drawn with: the main window's sample settings.
 struct SampleSettings {
     QString text;
@@ -27,9 +29,8 @@ using SpecimenProgress = std::function<bool(int done, int total)>;
 
 // Writes a specimen sheet as a PDF: A4 pages, one block per family in the given order, its name
 // in small type in the interface face (with the note of the characters it lacks), then its sample;
-// every page's footer gives the date, the settings and the page number. The file is written
-// under a temporary name in its folder and takes its own name only once complete, so that an
-// existing file is replaced whole or not at all. Returns the number of pages, or nothing when
-// stopped (no file is then left behind). Throws EFCreateError when the file cannot be written.
+// every page's footer gives the date, the settings and the page number. Commits the output once
+// complete. Returns the number of pages, or nothing when stopped (the output is then not
+// committed). Throws EFCreateError when the output cannot be written.
 std::optional<int> writeSpecimen(const QStringList& families, const SampleSettings& settings,
-                                 const QString& path, const SpecimenProgress& progress = {});
+                                 OutputFile& output, const SpecimenProgress& progress = {});

@@ -4,6 +4,7 @@
 #include "Exceptions.h"
 #include "FamilyFile.h"
 #include "Fonts.h"
+#include "OutputFile.h"
 #include "Screen.h"
 #include "Specimen.h"
 
@@ -155,7 +156,8 @@ int runCommandLine(int argc, char** argv) {
         return fail(badArgument, error.message);
     }
     try {
-        writeSpecimen(request.families, request.settings, request.path);
+        OutputFile output(request.path, OutputFile::Waiting::mayWait);
+        writeSpecimen(request.families, request.settings, output);
     } catch (const Exception& error) {
         return fail(writeFailed, error.message());
     }

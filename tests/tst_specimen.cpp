@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "ModalDriver.h"
+#include "OutputFile.h"
 #include "Screen.h"
 #include "Specimen.h"
 #include "TestFiles.h"
@@ -75,6 +76,13 @@ void addGreekFamily(const QTemporaryDir& dir) {
                  QStringLiteral(GLYPHORA_TEST_FONTS).toHtmlEscaped(), fonts.toHtmlEscaped());
     writeFile(dir.filePath(QStringLiteral("fonts.conf")), configuration.toUtf8());
     qputenv("FONTCONFIG_FILE", dir.filePath(QStringLiteral("fonts.conf")).toLocal8Bit());
+}
+
+// A sheet written to a file, as the main window writes it.
+std::optional<int> writeSpecimenFile(const QStringList& families, const SampleSettings& settings,
+                                     const QString& path, const SpecimenProgress& progress = {}) {
+    OutputFile output(path, OutputFile::Waiting::never);
+    return writeSpecimen(families, settings, output, progress);
 }
 
 // The sheet's text as pdftotext reads it, in the order it is drawn: on each page the footer, then
@@ -239,7 +247,7 @@ private slots:
             settings.picture.fill(Qt::green);
         }
         const QString pdf = path(QStringLiteral("sheet.pdf"));
-        const std::optional<int> pages = writeSpecimen(families, settings, pdf);
+        const std::optional<int> pages = writeSpecimenFile(families, settings, pdf);
 
         QVERIFY(pages);
         QCOMPARE(pagesOf(pdf), *pages);
@@ -295,7 +303,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, note);
         const QString pdf = path(QStringLiteral("sheet.pdf"));
-        QVERIFY(writeSpecimen({family}, sampleOf(text), pdf));
+        QVERIFY(writeSpecimenFile({family}, sampleOf(text), pdf));
         QCOMPARE(textOf(pdf).value(2), note.isEmpty() ? family : family + u' ' + note);
     }
 
@@ -334,7 +342,7 @@ private slots:
             std::optional<FileSizeLimit> limit;
             if (sizeLimit)
                 limit.emplace(rlim_t(sizeLimit));
-            writeSpecimen(installedFontList(), sampleOf(QStringLiteral("Wagon")), path(target));
+            writeSpecimenFile(installedFontList(), sampleOf(QStringLiteral("Wagon")), path(target));
         } catch (const EFCreateError& error) {
             message = error.message();
         }
@@ -367,7 +375,7 @@ private slots:
         const QStringList before = entriesOf(m_dir.path());
         const QStringList families = installedFontList();
         int steps = 0;
-        const std::optional<int> pages = writeSpecimen(
+        const std::optional<int> pages = writeSpecimenFile(
             families, sampleOf(QStringLiteral("Wagon")), pdf, [&](int done, int total) {
                 ++steps;
                 return done < stopAt && total == families.size() * 2;
