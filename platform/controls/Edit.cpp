@@ -19,13 +19,18 @@ QString inCase(const QString& text, TEditCharCase charCase) {
 }
 
 // Converts every input of the text box into its letter case as it arrives, typing and pasting
-// alike: Qt's line edit offers no case mode of its own.
+// alike: Qt's line edit offers no case mode of its own. The text before the cursor and the text
+// after it are converted apart, and the cursor put after the converted part before it: a letter
+// whose other case is longer (ß, SS) would otherwise leave the cursor inside what was typed, and
+// the next letter would land there.
 class CharCaseConverter : public QValidator {
 public:
     CharCaseConverter(TEditCharCase charCase, QObject* parent)
         : QValidator(parent), m_charCase(charCase) {}
-    State validate(QString& input, int&) const override {
-        input = inCase(input, m_charCase);
+    State validate(QString& input, int& cursor) const override {
+        const QString before = inCase(input.left(cursor), m_charCase);
+        input = before + inCase(input.mid(cursor), m_charCase);
+        cursor = int(before.size());
         return Acceptable;
     }
 
