@@ -177,111 +177,111 @@ private slots:
         if (pasted) {
             QGuiApplication::clipboard()->setText(typed);
             edit->paste();
-        } else
+        } else {
             typeText(edit, typed);
+        }
+        QTEST(edit->text(), "expected");
+        QTEST(edit->cursorPosition(), "cursorAfter");
     }
-    QTEST(edit->text(), "expected");
-    QTEST(edit->cursorPosition(), "cursorAfter");
-}
 
     // Qt's own dialogs and menus speak French, as the program does.
     void qtTextsAreFrench() {
-    AppFixture app;
-    QCOMPARE(QColorDialog().windowTitle(), QStringLiteral("Sélectionner une couleur"));
-    QCOMPARE(QFileDialog().windowTitle(), QStringLiteral("Ouvrir"));
-    const std::unique_ptr<QMenu> menu(Formprincipal->Edittext->createStandardContextMenu());
-    QStringList items;
-    for (const QAction* action : menu->actions())
-        if (!action->isSeparator())
-            items << action->text();
-    QCOMPARE(items, QStringList({"&Annuler\tCtrl+Z", "&Rétablir\tCtrl+Y", "Co&uper\tCtrl+X",
-                                 "Cop&ier\tCtrl+C", "Co&ller\tCtrl+V", "Supprimer",
-                                 "Tout sélectionner\tCtrl+A"}));
-}
+        AppFixture app;
+        QCOMPARE(QColorDialog().windowTitle(), QStringLiteral("Sélectionner une couleur"));
+        QCOMPARE(QFileDialog().windowTitle(), QStringLiteral("Ouvrir"));
+        const std::unique_ptr<QMenu> menu(Formprincipal->Edittext->createStandardContextMenu());
+        QStringList items;
+        for (const QAction* action : menu->actions())
+            if (!action->isSeparator())
+                items << action->text();
+        QCOMPARE(items, QStringList({"&Annuler\tCtrl+Z", "&Rétablir\tCtrl+Y", "Co&uper\tCtrl+X",
+                                     "Cop&ier\tCtrl+C", "Co&ller\tCtrl+V", "Supprimer",
+                                     "Tout sélectionner\tCtrl+A"}));
+    }
 
-void colourDialogsKeepTheirOwnColour() {
-    AppFixture app;
-    TFormprincipal& form = *Formprincipal;
-    QVERIFY(app.showMainWindow());
-    QCOMPARE(openColourDialog(form, form.PanelCoulFond, QColor(Qt::red)), QColor(Qt::black));
-    QCOMPARE(form.PanelCoulFond->Color(), QColor(Qt::red));
+    void colourDialogsKeepTheirOwnColour() {
+        AppFixture app;
+        TFormprincipal& form = *Formprincipal;
+        QVERIFY(app.showMainWindow());
+        QCOMPARE(openColourDialog(form, form.PanelCoulFond, QColor(Qt::red)), QColor(Qt::black));
+        QCOMPARE(form.PanelCoulFond->Color(), QColor(Qt::red));
 
-    // Cancel changes nothing; the dialog opens on its own last choice.
-    form.PanelCoulFond->setColor(Qt::yellow);
-    QCOMPARE(openColourDialog(form, form.PanelCoulFond, std::nullopt), QColor(Qt::red));
-    QCOMPARE(form.PanelCoulFond->Color(), QColor(Qt::yellow));
+        // Cancel changes nothing; the dialog opens on its own last choice.
+        form.PanelCoulFond->setColor(Qt::yellow);
+        QCOMPARE(openColourDialog(form, form.PanelCoulFond, std::nullopt), QColor(Qt::red));
+        QCOMPARE(form.PanelCoulFond->Color(), QColor(Qt::yellow));
 
-    QCOMPARE(openColourDialog(form, form.PanelCouleur, std::nullopt), QColor(Qt::black));
-    QCOMPARE(form.PanelCouleur->Color(), QColor(Qt::black));
-}
+        QCOMPARE(openColourDialog(form, form.PanelCouleur, std::nullopt), QColor(Qt::black));
+        QCOMPARE(form.PanelCouleur->Color(), QColor(Qt::black));
+    }
 
-void colourDialogsKeepTheirOwnCustomColours() {
-    AppFixture app;
-    TFormprincipal& form = *Formprincipal;
-    QVERIFY(app.showMainWindow());
-    const QColor custom(12, 34, 56);
-    openColourDialog(form, form.PanelCoulFond, QColor(Qt::blue),
-                     [&](QColorDialog&) { QColorDialog::setCustomColor(0, custom); });
-    QColor seenByText;
-    openColourDialog(form, form.PanelCouleur, std::nullopt,
-                     [&](QColorDialog&) { seenByText = QColorDialog::customColor(0); });
-    QVERIFY(seenByText != custom);
-    QColor seenByBackground;
-    openColourDialog(form, form.PanelCoulFond, std::nullopt,
-                     [&](QColorDialog&) { seenByBackground = QColorDialog::customColor(0); });
-    QCOMPARE(seenByBackground, custom);
-}
+    void colourDialogsKeepTheirOwnCustomColours() {
+        AppFixture app;
+        TFormprincipal& form = *Formprincipal;
+        QVERIFY(app.showMainWindow());
+        const QColor custom(12, 34, 56);
+        openColourDialog(form, form.PanelCoulFond, QColor(Qt::blue),
+                         [&](QColorDialog&) { QColorDialog::setCustomColor(0, custom); });
+        QColor seenByText;
+        openColourDialog(form, form.PanelCouleur, std::nullopt,
+                         [&](QColorDialog&) { seenByText = QColorDialog::customColor(0); });
+        QVERIFY(seenByText != custom);
+        QColor seenByBackground;
+        openColourDialog(form, form.PanelCoulFond, std::nullopt,
+                         [&](QColorDialog&) { seenByBackground = QColorDialog::customColor(0); });
+        QCOMPARE(seenByBackground, custom);
+    }
 
-void pictureDialog() {
-    AppFixture app;
-    QTemporaryDir dir;
-    QImage image(20, 90, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    const QString bitmap = dir.filePath(QStringLiteral("tall.bmp"));
-    QVERIFY(image.save(bitmap, "BMP"));
-    TFormprincipal& form = *Formprincipal;
-    QVERIFY(app.showMainWindow());
-    const QList<int> heightsBefore = [&] {
-        QList<int> heights;
+    void pictureDialog() {
+        AppFixture app;
+        QTemporaryDir dir;
+        QImage image(20, 90, QImage::Format_RGB32);
+        image.fill(Qt::green);
+        const QString bitmap = dir.filePath(QStringLiteral("tall.bmp"));
+        QVERIFY(image.save(bitmap, "BMP"));
+        TFormprincipal& form = *Formprincipal;
+        QVERIFY(app.showMainWindow());
+        const QList<int> heightsBefore = [&] {
+            QList<int> heights;
+            for (int i = 0; i < form.ListBox1->Items()->Count(); ++i)
+                heights.append(form.ListBox1->Items()->rowHeight(i));
+            return heights;
+        }();
+
+        QStringList filters;
+        whenModalOpens<QFileDialog>([&](QFileDialog& dialog) {
+            filters = dialog.nameFilters();
+            dialog.selectFile(bitmap);
+            static_cast<QDialog&>(dialog).accept();
+        });
+        form.BitBtn1->click();
+        QCOMPARE(filters, QStringList{QStringLiteral("Bitmaps (*.bmp)")});
+        QCOMPARE(form.Image1->height(), 90);
+        QCOMPARE(form.Image1->width(), 20);
+        QCOMPARE(form.ListBox1->Items()->rowHeight(0), heightsBefore.first());
+
+        // The dialog opens on the last name; a typed name that does not exist is handed over and
+        // fails to load, keeping the picture.
+        QStringList preselected;
+        const QString missing = dir.filePath(QStringLiteral("missing.bmp"));
+        whenModalOpens<QFileDialog>([&](QFileDialog& dialog) {
+            preselected = dialog.selectedFiles();
+            dialog.selectFile(missing);
+            static_cast<QDialog&>(dialog).accept();
+        });
+        form.BitBtn1->click();
+        QCOMPARE(preselected, QStringList{bitmap});
+        QCOMPARE(app.boxes.size(), 1);
+        QCOMPARE(app.boxes.first().text,
+                 QStringLiteral("Ne peut ouvrir le fichier %1.").arg(missing));
+        QCOMPARE(form.Image1->height(), 90);
+        QVERIFY(!form.Image1->Picture().Bitmap().Empty());
+
+        form.ButtonvisualiserClick();
         for (int i = 0; i < form.ListBox1->Items()->Count(); ++i)
-            heights.append(form.ListBox1->Items()->rowHeight(i));
-        return heights;
-    }();
-
-    QStringList filters;
-    whenModalOpens<QFileDialog>([&](QFileDialog& dialog) {
-        filters = dialog.nameFilters();
-        dialog.selectFile(bitmap);
-        static_cast<QDialog&>(dialog).accept();
-    });
-    form.BitBtn1->click();
-    QCOMPARE(filters, QStringList{QStringLiteral("Bitmaps (*.bmp)")});
-    QCOMPARE(form.Image1->height(), 90);
-    QCOMPARE(form.Image1->width(), 20);
-    QCOMPARE(form.ListBox1->Items()->rowHeight(0), heightsBefore.first());
-
-    // The dialog opens on the last name; a typed name that does not exist is handed over and
-    // fails to load, keeping the picture.
-    QStringList preselected;
-    const QString missing = dir.filePath(QStringLiteral("missing.bmp"));
-    whenModalOpens<QFileDialog>([&](QFileDialog& dialog) {
-        preselected = dialog.selectedFiles();
-        dialog.selectFile(missing);
-        static_cast<QDialog&>(dialog).accept();
-    });
-    form.BitBtn1->click();
-    QCOMPARE(preselected, QStringList{bitmap});
-    QCOMPARE(app.boxes.size(), 1);
-    QCOMPARE(app.boxes.first().text, QStringLiteral("Ne peut ouvrir le fichier %1.").arg(missing));
-    QCOMPARE(form.Image1->height(), 90);
-    QVERIFY(!form.Image1->Picture().Bitmap().Empty());
-
-    form.ButtonvisualiserClick();
-    for (int i = 0; i < form.ListBox1->Items()->Count(); ++i)
-        QCOMPARE(form.ListBox1->Items()->rowHeight(i), qMax(heightsBefore.at(i) - 32, 90) + 32);
-}
-}
-;
+            QCOMPARE(form.ListBox1->Items()->rowHeight(i), qMax(heightsBefore.at(i) - 32, 90) + 32);
+    }
+};
 
 QTEST_MAIN(TestSettings)
 #include "tst_settings.moc"
