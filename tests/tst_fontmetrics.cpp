@@ -13,8 +13,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -894,6 +897,28 @@ private slots:
         FcPattern* match = matchAmongFontsOfFile(nullptr, pattern, &result);
         FcPatternDestroy(pattern);
         QVERIFY(!match);
+    }
+
+    // Qt's calls reach this library's FcFontMatch, in this test as in the built program: there the
+    // dynamic linker says where it binds Qt's call.
+    void qtCallsThisLibrarysFontMatch() {
+        QVERIFY(faceFileMatchAnswers());
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_BIND_NOW"), QStringLiteral("1"));
+        environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("bindings"));
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(GLYPHORA_BINARY), {QStringLiteral("--version")});
+        QVERIFY(program.waitForFinished(60000));
+        const QString bindings = QString::fromLocal8Bit(program.readAllStandardError());
+        const QRegularExpression qtToProgram(
+            QStringLiteral("binding file \\S*libQt6Gui\\S* \\[0\\] to (\\S+) \\[0\\]: normal "
+                           "symbol `FcFontMatch'"));
+        const QRegularExpressionMatch binding = qtToProgram.match(bindings);
+        QVERIFY2(binding.hasMatch(), "Qt's FcFontMatch is bound nowhere");
+        QCOMPARE(QFileInfo(binding.captured(1)).canonicalFilePath(),
+                 QFileInfo(QStringLiteral(GLYPHORA_BINARY)).canonicalFilePath());
+        QVERIFY(!bindings.contains(QStringLiteral("Glyphora: ")));
     }
 
     void unreadableFileGivesNothing() {

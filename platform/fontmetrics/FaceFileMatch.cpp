@@ -13,7 +13,12 @@
 // fontconfig has no index of its fonts by file.
 #include "FaceFileMatch.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
+#include <iterator>
 #include <mutex>
 #include <string_view>
 #include <unordered_map>
@@ -23,9 +28,46 @@ namespace {
 
 using MatchFunction = FcPattern* (*)(FcConfig*, FcPattern*, FcResult*);
 
+// The fontconfig releases whose FcFontMatch was checked to rank a font's file first, so that the
+// best font of a file is the best of all (Debian 12's).
+constexpr int checkedFontconfigVersions[] = {21401};
+
+// What fontconfig's FcFontMatch does: the best of the system's and the application's fonts,
+// prepared for rendering. Used only where fontconfig's own function cannot be found.
+FcPattern* matchAmongAllFonts(FcConfig* config, FcPattern* pattern, FcResult* result) {
+    FcFontSet* sets[2];
+    int count = 0;
+    for (FcSetName name : {FcSetSystem, FcSetApplication})
+        if (FcFontSet* fonts = FcConfigGetFonts(config, name))
+            sets[count++] = fonts;
+    return FcFontSetMatch(config, sets, count, pattern, result);
+}
+
 MatchFunction fontconfigMatch() {
-    static const auto match = reinterpret_cast<MatchFunction>(dlsym(RTLD_NEXT, "FcFontMatch"));
+    static const MatchFunction match = [] {
+        if (auto found = reinterpret_cast<MatchFunction>(dlsym(RTLD_NEXT, "FcFontMatch")))
+            return found;
+        return &matchAmongAllFonts;
+    }();
     return match;
+}
+
+void tell(const char* why) {
+    std::fprintf(stderr, "Glyphora: %s; fontconfig matches every face Qt loads, which is slower\n",
+                 why);
+}
+
+// Why this library's match cannot answer, or null when it can.
+const char* whyNotAnswering() {
+    if (reinterpret_cast<void*>(&FcFontMatch) != dlsym(RTLD_DEFAULT, "FcFontMatch"))
+        return "the program's own FcFontMatch is not the one Qt calls";
+    if (dlsym(RTLD_NEXT, "FcFontMatch") == nullptr)
+        return "fontconfig's FcFontMatch is not found";
+    const int version = FcGetVersion();
+    if (std::find(std::begin(checkedFontconfigVersions), std::end(checkedFontconfigVersions),
+                  version) == std::end(checkedFontconfigVersions))
+        return "this release of fontconfig was not checked with the program's FcFontMatch";
+    return nullptr;
 }
 
 // Whether a font is of the file.
@@ -140,8 +182,22 @@ FcPattern* fontconfigFontMatch(FcConfig* config, FcPattern* pattern, FcResult* r
     return fontconfigMatch()(config, pattern, result);
 }
 
+bool faceFileMatchAnswers() {
+    static const bool answers = [] {
+        if (const char* setting = std::getenv(faceFileMatchSwitch);
+            setting && std::strcmp(setting, "off") == 0)
+            return false;
+        const char* why = whyNotAnswering();
+        if (why)
+            tell(why);
+        return why == nullptr;
+    }();
+    return answers;
+}
+
 extern "C" FcPattern* FcFontMatch(FcConfig* config, FcPattern* pattern, FcResult* result) {
-    if (FcPattern* match = matchAmongFontsOfFile(config, pattern, result))
-        return match;
+    if (faceFileMatchAnswers())
+        if (FcPattern* match = matchAmongFontsOfFile(config, pattern, result))
+            return match;
     return fontconfigFontMatch(config, pattern, result);
 }

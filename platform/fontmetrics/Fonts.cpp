@@ -1,5 +1,6 @@
 #include "Fonts.h"
 
+#include "FaceFileMatch.h"
 #include "FontFiles.h"
 #include "HashedKey.h"
 #include "QtFontFaces.h"
@@ -11,7 +12,10 @@
 #include <QScreen>
 #include <cmath>
 
+// Qt's font cache is private to each Qt release, as its font database is (QtFontFaces.cpp).
+#ifdef GLYPHORA_READS_QT_FONT_DATABASE
 #include <QtGui/private/qfont_p.h>
+#endif
 
 namespace {
 
@@ -75,6 +79,9 @@ QString installedInterfaceFamily() {
 } // namespace
 
 void installInterfaceFonts() {
+    // Decided before Qt loads a face, so that a program whose FcFontMatch Qt does not call hears
+    // of it at start-up.
+    faceFileMatchAnswers();
     QFont::insertSubstitutions(interfaceFaceName, interfaceSubstitutes);
     interfaceFamily() = installedInterfaceFamily();
     // Qt's default font is one of its generic families, which have no file of their own: loading
@@ -147,5 +154,7 @@ std::optional<int> fontFileLineHeight(const QString& face, int pointSize, TFontS
 }
 
 void releaseThreadFonts() {
+#ifdef GLYPHORA_READS_QT_FONT_DATABASE
     QFontCache::instance()->clear();
+#endif
 }

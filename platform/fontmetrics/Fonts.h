@@ -16,7 +16,8 @@ inline const QString defaultFaceEntry = QStringLiteral("Default");
 
 // Maps "MS Sans Serif" to a metric-compatible sans that is installed, so captions fit their boxes,
 // and settles which installed family stands for it from then on; makes Qt's default font an
-// installed family too.
+// installed family too; decides whether Qt's face matches are answered by this library
+// (FaceFileMatch.h).
 void installInterfaceFonts();
 
 // The family a face name asks Qt for: the face "Default" means the interface face, not a family
@@ -46,7 +47,8 @@ std::optional<int> fontFileLineHeight(const QString& face, int pointSize, TFontS
 
 // Lets go of every typeface the calling thread has loaded. Qt keeps them in a cache of the
 // thread's own that only the thread's event loop trims: a worker drawing one family after another
-// would otherwise hold every face it drew until it ends.
+// would otherwise hold every face it drew until it ends. With a Qt release whose cache this was
+// not checked against, the faces are left to Qt.
 void releaseThreadFonts();
 
 // A font as the program sets it up: face name, size in points, style and colour.

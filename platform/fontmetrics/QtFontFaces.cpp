@@ -17,6 +17,8 @@
 #ifdef GLYPHORA_READS_QT_FONT_DATABASE
 #include <QtGui/private/qfontdatabase_p.h>
 #include <QtGui/private/qfreetypefontdatabase_p.h>
+#include <QtGui/private/qguiapplication_p.h>
+#include <qpa/qplatformintegration.h>
 #endif
 
 #ifdef GLYPHORA_READS_QT_FONT_DATABASE
@@ -39,6 +41,13 @@ const GenericFamily* genericFamily(const QString& name) {
     return nullptr;
 }
 
+// Whether the platform's fonts are FreeType's, whose styles hold the FontFile read by fileOf():
+// fontconfig's database is one of them, another platform's might not be.
+bool fontsAreFreeTypes() {
+    const QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
+    return integration && dynamic_cast<QFreeTypeFontDatabase*>(integration->fontDatabase());
+}
+
 // Qt's font database, when this run may read it; says once on standard error when it may not.
 QFontDatabasePrivate* readableDatabase() {
     static const bool sameRelease = [] {
@@ -50,7 +59,16 @@ QFontDatabasePrivate* readableDatabase() {
                      QT_VERSION_STR, qVersion());
         return false;
     }();
-    return sameRelease ? QFontDatabasePrivate::ensureFontDatabase() : nullptr;
+    if (!sameRelease || !QGuiApplicationPrivate::platformIntegration())
+        return nullptr;
+    static const bool freeType = [] {
+        if (fontsAreFreeTypes())
+            return true;
+        std::fprintf(stderr, "Glyphora: this platform's fonts are not read through FreeType: "
+                             "rows are measured by loading each font, which is slower\n");
+        return false;
+    }();
+    return freeType ? QFontDatabasePrivate::ensureFontDatabase() : nullptr;
 }
 
 // A family name compared as Qt compares family names, ignoring case, without a folded copy.
