@@ -16,8 +16,10 @@
 // Every input that once made a reader misbehave (fixtures/regressions/) and every seed of the fuzz
 // targets (fuzz/corpus/<reader>/) goes through the reader its extension names. A picture must load
 // or be refused with one of our exceptions, and a refused file leaves the picture as it was; a font
-// gives line metrics within the range the reader promises, or none. An input with a NAME.expected
-// file beside it must give exactly the outcome written there.
+// gives line metrics within the range the reader promises, or none. Every input gives exactly the
+// outcome written down for it: in NAME.expected beside a regression input, in
+// fixtures/seed-outcomes/<reader>/NAME.expected for a seed (the fuzzers would take a file beside
+// the seeds for one more seed).
 
 namespace {
 
@@ -60,27 +62,37 @@ const QStringList pictureFiles = {QStringLiteral("*.bmp"), QStringLiteral("*.ico
 const QStringList fontFiles = {QStringLiteral("*.ttf"), QStringLiteral("*.otf"),
                                QStringLiteral("*.ttc")};
 
-void addRowsFrom(const QDir& dir, const QStringList& patterns) {
+// The inputs of a folder whose names match, each with the file its outcome is written in.
+void addRowsFrom(const QDir& dir, const QStringList& patterns, const QDir& outcomes) {
     for (const QFileInfo& file : dir.entryInfoList(patterns, QDir::Files, QDir::Name))
         QTest::newRow(qPrintable(dir.dirName() + QLatin1Char('/') + file.fileName()))
-            << file.absoluteFilePath();
+            << file.absoluteFilePath()
+            << outcomes.filePath(file.fileName() + QStringLiteral(".expected"));
 }
 
 // The regression inputs and every fuzz seed whose name matches.
 void addInputRows(const QStringList& patterns) {
     QTest::addColumn<QString>("path");
-    const QDir regressions(QFINDTESTDATA("fixtures/regressions"));
-    const QDir seeds(QFINDTESTDATA("../fuzz/corpus"));
-    QVERIFY2(regressions.exists() && seeds.exists(), "the regression inputs are not found");
-    addRowsFrom(regressions, patterns);
+    QTest::addColumn<QString>("expected");
+    const QStringList folders = {QFINDTESTDATA("fixtures/regressions"),
+                                 QFINDTESTDATA("../fuzz/corpus"),
+                                 QFINDTESTDATA("fixtures/seed-outcomes")};
+    QVERIFY2(!folders.contains(QString()), "the regression inputs are not found");
+    const QDir regressions(folders[0]);
+    const QDir seeds(folders[1]);
+    const QDir seedOutcomes(folders[2]);
+    addRowsFrom(regressions, patterns, regressions);
     for (const QString& reader : seeds.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        addRowsFrom(QDir(seeds.filePath(reader)), patterns);
+        addRowsFrom(QDir(seeds.filePath(reader)), patterns, QDir(seedOutcomes.filePath(reader)));
 }
 
-void compareWithExpected(const QString& path, const QString& outcome) {
-    QFile expected(path + QStringLiteral(".expected"));
-    if (expected.open(QIODevice::ReadOnly))
-        QCOMPARE(outcome, QString::fromUtf8(expected.readAll()).trimmed());
+void compareWithExpected(const QString& outcome) {
+    QFETCH(QString, expected);
+    QFile file(expected);
+    QVERIFY2(
+        file.open(QIODevice::ReadOnly),
+        qPrintable(QStringLiteral("no outcome written down in %1 for: %2").arg(expected, outcome)));
+    QCOMPARE(outcome, QString::fromUtf8(file.readAll()).trimmed());
 }
 
 // Faces 0 and 1 (of a collection) and an instance of a variable font's first face.
@@ -139,7 +151,7 @@ private slots:
             QCOMPARE(picture.Width(), 1);
             outcome = error.className() + QStringLiteral(": ") + error.message();
         }
-        compareWithExpected(path, outcome);
+        compareWithExpected(outcome);
     }
 
     void fontGivesMetricsInRangeOrNone_data() { addInputRows(fontFiles); }
@@ -150,7 +162,7 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString outcome = fontOutcome(file.readAll());
         QVERIFY2(!outcome.startsWith(QStringLiteral("em size")), qPrintable(outcome));
-        compareWithExpected(path, outcome);
+        compareWithExpected(outcome);
     }
 };
 
