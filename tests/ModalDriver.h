@@ -1,10 +1,20 @@
 #pragma once
 
 #include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
-// Acts on the next modal dialog once it is open (its exec() is running), then lets it go on.
+// Closes every open modal window, the innermost first, so that each of their loops ends.
+inline void closeModalWindows() {
+    while (QWidget* modal = QApplication::activeModalWidget())
+        if (!modal->close())
+            modal->hide();
+}
+
+// Acts on the next modal dialog once it is open (its exec() is running), then lets it go on. A
+// check that fails while acting closes every modal window, so that the test ends at once rather
+// than waiting in a dialog's loop until it times out.
 template <class Dialog> void whenModalOpens(std::function<void(Dialog&)> act) {
     auto* poll = new QTimer(qApp);
     poll->setInterval(5);
@@ -13,6 +23,8 @@ template <class Dialog> void whenModalOpens(std::function<void(Dialog&)> act) {
             poll->stop();
             poll->deleteLater();
             act(*dialog);
+            if (QTest::currentTestFailed())
+                closeModalWindows();
         }
     });
     poll->start();

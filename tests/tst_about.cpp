@@ -29,8 +29,7 @@ struct AboutBoxState {
 AboutBoxState openAndCloseAboutBox(QAction* item, std::optional<QPoint> moveTo = {}) {
     AboutBoxState seen;
     whenModalOpens<TFormLogo>([&](TFormLogo& box) {
-        if (!QTest::qWaitForWindowExposed(&box))
-            qWarning("the About box was not exposed");
+        QVERIFY2(QTest::qWaitForWindowExposed(&box), "the About box was not exposed");
         QTest::qWait(20); // let the frame be known and the window placed
         seen = {box.isVisible(),           QApplication::activeModalWidget() == &box,
                 box.windowFlags(),         box.borderStyle(),
