@@ -7,10 +7,12 @@
 #include "TestFiles.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <sys/stat.h>
 
 namespace {
 
@@ -494,6 +496,62 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(Exception, picture.LoadFromFile(fixture(badName, bad)));
         QCOMPARE(picture.Graphic(), before);
         QCOMPARE(describe(picture), described);
+    }
+
+    // Only a regular file is read, and none larger than a reader takes: a device, a pipe or a
+    // file of any size would otherwise be read until memory runs out, or for ever. The picture
+    // held before stays.
+    void fileThatIsNoPictureFileIsRefused_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("kind"); // what stands at that name
+        QTest::addColumn<QString>("expected");
+        const QString cannotOpen = QStringLiteral("EFOpenError: Ne peut ouvrir le fichier <path>");
+        QTest::newRow("link to /dev/zero") << "zero.bmp"
+                                           << "/dev/zero" << cannotOpen;
+        QTest::newRow("link to /dev/null") << "null.ico"
+                                           << "/dev/null" << cannotOpen;
+        QTest::newRow("pipe nobody writes") << "pipe.bmp"
+                                            << "pipe" << cannotOpen;
+        QTest::newRow("folder") << "folder.bmp"
+                                << "folder" << cannotOpen;
+        QTest::newRow("bitmap too large") << "big.bmp"
+                                          << "large" << badBitmap;
+        QTest::newRow("icon too large") << "big.ico"
+                                        << "large" << badIcon;
+        QTest::newRow("metafile too large") << "big.wmf"
+                                            << "large" << badMetafile;
+        QTest::newRow("link to a bitmap") << "link.bmp"
+                                          << "bitmap"
+                                          << "bitmap 3x2";
+    }
+    void fileThatIsNoPictureFileIsRefused() {
+        QFETCH(QString, fileName);
+        QFETCH(QString, kind);
+        QFETCH(QString, expected);
+        const QString path = m_dir.filePath(fileName);
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        if (kind.startsWith(u'/')) {
+            QVERIFY(QFile::link(kind, path));
+        } else if (kind == QLatin1String("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        } else if (kind == QLatin1String("large")) {
+            // Sparse: one byte past the largest picture file, on no disk space.
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.resize(qint64(TGraphic::maxFileBytes) + 1));
+        } else {
+            QVERIFY(QFile::link(fixture(QStringLiteral("linked.bmp"), qtBitmap()), path));
+        }
+        TPicture picture;
+        picture.LoadFromFile(fixture(QStringLiteral("before.ico"), qtIcon()));
+        const QString before = describe(picture);
+        const QString outcome = loadOutcome(picture, path);
+        QCOMPARE(outcome, expected.replace(QStringLiteral("<path>"), path));
+        if (outcome.startsWith(QLatin1String("E")))
+            QCOMPARE(describe(picture), before);
     }
 
     void bitmapOfOtherKindsIsEmpty_data() {

@@ -1,7 +1,6 @@
 #include "Bitmap.h"
 
 #include "Exceptions.h"
-#include "Picture.h"
 #include "PictureBytes.h"
 
 #include <QBuffer>
@@ -179,8 +178,8 @@ QImage decode(const QByteArray& bytes, const Header& header) {
 
 } // namespace
 
-void TBitmap::LoadFromFile(const QString& path) {
-    LoadFromBytes(readPictureFile(path));
+void TBitmap::refuseTooLarge() const {
+    invalidBitmap();
 }
 
 void TBitmap::LoadFromBytes(const QByteArray& bytes) {

@@ -14,8 +14,10 @@ public:
     int Height() const override { return m_image.height(); }
     const QImage& image() const { return m_image; }
 
-    void LoadFromFile(const QString& path);
-    void LoadFromBytes(const QByteArray& bytes);
+    void LoadFromBytes(const QByteArray& bytes) override;
+
+protected:
+    [[noreturn]] void refuseTooLarge() const override;
 
 private:
     QImage m_image;

@@ -1,7 +1,6 @@
 #include "Icon.h"
 
 #include "Exceptions.h"
-#include "Picture.h"
 #include "PictureBytes.h"
 
 #include <QBuffer>
@@ -109,8 +108,8 @@ void checkIconDirectory(const QByteArray& bytes) {
 
 } // namespace
 
-void TIcon::LoadFromFile(const QString& path) {
-    LoadFromBytes(readPictureFile(path));
+void TIcon::refuseTooLarge() const {
+    invalidIcon();
 }
 
 void TIcon::LoadFromBytes(const QByteArray& bytes) {

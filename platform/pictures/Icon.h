@@ -16,8 +16,10 @@ public:
     int Height() const override;
     QIcon toQIcon() const;
 
-    void LoadFromFile(const QString& path);
-    void LoadFromBytes(const QByteArray& bytes);
+    void LoadFromBytes(const QByteArray& bytes) override;
+
+protected:
+    [[noreturn]] void refuseTooLarge() const override;
 
 private:
     QList<QImage> m_images;

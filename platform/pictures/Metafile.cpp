@@ -1,7 +1,6 @@
 #include "Metafile.h"
 
 #include "Exceptions.h"
-#include "Picture.h"
 #include "PictureBytes.h"
 
 #include <QSize>
@@ -97,8 +96,8 @@ QSize enhancedMetafileSize(const QByteArray& bytes) {
 
 } // namespace
 
-void TMetafile::LoadFromFile(const QString& path) {
-    LoadFromBytes(readPictureFile(path));
+void TMetafile::refuseTooLarge() const {
+    invalidMetafile();
 }
 
 void TMetafile::LoadFromBytes(const QByteArray& bytes) {

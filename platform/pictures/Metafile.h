@@ -15,8 +15,10 @@ public:
     int Height() const override { return m_height; }
     bool enhanced() const { return m_enhanced; }
 
-    void LoadFromFile(const QString& path);
-    void LoadFromBytes(const QByteArray& bytes);
+    void LoadFromBytes(const QByteArray& bytes) override;
+
+protected:
+    [[noreturn]] void refuseTooLarge() const override;
 
 private:
     bool m_enhanced;

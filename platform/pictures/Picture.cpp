@@ -4,15 +4,7 @@
 #include "Icon.h"
 #include "Metafile.h"
 
-#include <QFile>
 #include <QFileInfo>
-
-QByteArray readPictureFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFOpenError(path);
-    return file.readAll();
-}
 
 namespace {
 

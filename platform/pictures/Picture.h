@@ -22,6 +22,3 @@ public:
 private:
     std::unique_ptr<TGraphic> m_graphic;
 };
-
-// Reads a whole file for a picture reader: "Ne peut ouvrir le fichier <path>" when it cannot.
-QByteArray readPictureFile(const QString& path);
