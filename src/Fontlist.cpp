@@ -262,9 +262,7 @@ void TFormprincipal::SpeedButton1Click() {
 }
 
 void TFormprincipal::Listerlestypo1Click() {
-    FormListe->show();
-    FormListe->raise();
-    FormListe->activateWindow();
+    FormListe->Show();
 }
 
 void TFormprincipal::ExporterenPDF1Click() {

@@ -105,9 +105,7 @@ void TApplication::destroy(TForm* form) {
 int TApplication::Run() {
     if (!m_mainForm)
         return 0;
-    m_mainForm->show();
-    m_mainForm->raise();
-    m_mainForm->activateWindow();
+    m_mainForm->Show();
     return QApplication::exec();
 }
 

@@ -104,14 +104,20 @@ void TForm::setBorderStyle(BorderStyle style) {
         show();
 }
 
-void TForm::ShowModal() {
-    QPointer<QWidget> previouslyActive = QApplication::activeWindow();
-    setWindowModality(Qt::ApplicationModal);
-    // A window closed while a window manager had it iconified would otherwise come back iconified.
+void TForm::Show() {
+    // An iconified window is still shown as far as Qt knows, and the window manager keeps it
+    // iconified through a raise or an activation: it is brought back first. A window closed while
+    // it was iconified would come back iconified too.
     setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     raise();
     activateWindow();
+}
+
+void TForm::ShowModal() {
+    QPointer<QWidget> previouslyActive = QApplication::activeWindow();
+    setWindowModality(Qt::ApplicationModal);
+    Show();
     QEventLoop loop;
     connect(this, &TForm::hidden, &loop, &QEventLoop::quit);
     if (isVisible())

@@ -20,6 +20,9 @@ public:
     // Runs on every close; a secondary window is then hidden, the main window ends the program.
     virtual void FormClose() {}
 
+    // Makes the window visible and brings it to the front and active, also out of the iconified
+    // state a window manager may have put it in; its place, size and contents stay as they were.
+    void Show();
     void Close() { close(); }
     bool Visible() const { return isVisible(); }
 
