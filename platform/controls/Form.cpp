@@ -243,8 +243,19 @@ void TForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
 }
 
+void TForm::keepOnTopUnlessBlocked(bool blocked) {
+    // Set on the native window alone: a change of the widget's flags would re-create the window,
+    // which hides it. (On X11 Qt makes a new X window at the next showing after a hide, out of
+    // sight.) The widget's flags keep the window's own style.
+    if (windowFlags().testFlag(Qt::WindowStaysOnTopHint) && windowHandle())
+        windowHandle()->setFlag(Qt::WindowStaysOnTopHint, !blocked);
+}
+
 bool TForm::event(QEvent* event) {
     const QEvent::Type type = event->type();
+    // Qt tells a window when the first modal window opens over it and when the last one closes.
+    if (type == QEvent::WindowBlocked || type == QEvent::WindowUnblocked)
+        keepOnTopUnlessBlocked(type == QEvent::WindowBlocked);
     const bool mayHaveFrame = type == QEvent::Move || type == QEvent::Resize ||
                               type == QEvent::Paint || type == QEvent::WindowActivate;
     // Placing ends once the window stands in place with its frame known; a window manager that

@@ -66,6 +66,9 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // A window manager keeps a stay-on-top window above every other window, the dialogs of the
+    // other windows included; such a window steps down while a modal window blocks it.
+    void keepOnTopUnlessBlocked(bool blocked);
     void fixClientSize();
     void fixClientSizeAt(const QSize& size);
     // Puts the window where it belongs for the frame known now; true when it already stands there.
