@@ -145,26 +145,36 @@ void TApplication::mainWindowStateChanged(Qt::WindowStates previous, Qt::WindowS
     const bool wasMinimized = previous.testFlag(Qt::WindowMinimized);
     const bool isMinimized = current.testFlag(Qt::WindowMinimized);
     if (isMinimized && !wasMinimized) {
-        for (const auto& form : m_forms)
-            if (form.get() != m_mainForm && form->isVisible()) {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (takenAlongWithMain(window)) {
                 // Hiding a modal window would end its modal showing: it is iconified instead.
-                const bool iconify = form->isModal();
-                m_putAwayWithMain.append({form.get(), iconify});
+                const bool iconify = window->isModal();
+                m_putAwayWithMain.append({window, iconify});
                 if (iconify)
-                    form->setWindowState(form->windowState() | Qt::WindowMinimized);
+                    window->setWindowState(window->windowState() | Qt::WindowMinimized);
                 else
-                    form->hide();
+                    window->hide();
             }
     } else if (wasMinimized && !isMinimized) {
         for (const PutAway& putAway : std::exchange(m_putAwayWithMain, {})) {
-            if (!putAway.form)
+            QWidget* window = putAway.window;
+            if (!window)
                 continue;
             if (!putAway.iconified)
-                putAway.form->show();
-            else if (putAway.form->isVisible()) // not closed meanwhile (from a task bar)
-                putAway.form->setWindowState(putAway.form->windowState() & ~Qt::WindowMinimized);
+                window->show();
+            else if (window->isVisible()) // not closed meanwhile (from a task bar)
+                window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
         }
     }
+}
+
+bool TApplication::takenAlongWithMain(const QWidget* window) const {
+    // Every window and dialog of the program, the message boxes and Qt's own dialogs included
+    // (a window manager leaves a box that is no transient of the main window on the screen);
+    // menus and tooltips close by themselves.
+    const Qt::WindowType type = window->windowType();
+    return window != m_mainForm && window->isVisible() &&
+           (type == Qt::Window || type == Qt::Dialog);
 }
 
 bool TApplication::isOwnWindow(QWidget* widget) const {

@@ -66,6 +66,7 @@ private:
     void onFocusWindowChanged(QWindow* window);
     // Minimising the main window minimises the program: the other windows go and come back with it.
     void mainWindowStateChanged(Qt::WindowStates previous, Qt::WindowStates current);
+    bool takenAlongWithMain(const QWidget* window) const;
     bool isOwnWindow(QWidget* widget) const;
 
     QString m_title;
@@ -77,7 +78,7 @@ private:
     bool m_returnedFromOutside = false;
     // The windows that went away when the main window was minimised, and how.
     struct PutAway {
-        QPointer<TForm> form;
+        QPointer<QWidget> window;
         bool iconified; // a modal window, iconified rather than hidden
     };
     QList<PutAway> m_putAwayWithMain;
