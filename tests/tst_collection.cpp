@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "Dialogs.h"
 #include "ModalDriver.h"
+#include "ModalWindows.h"
 #include "Screen.h"
 #include "SpeedButton.h"
 #include "TestFiles.h"
@@ -131,6 +132,54 @@ private slots:
         Formprincipal->Listerlestypo1Click();
         QCOMPARE(entries(), QStringList({"A", "B"}));
         QCOMPARE(FormListe->pos(), QPoint(40, 50));
+    }
+
+    // A window manager offers to iconify the window, which has no minimise box of its own.
+    void listerLesTypoBringsBackAnIconifiedWindow() {
+        AppFixture app;
+        QVERIFY(app.showMainWindow());
+        addEntries({"A", "B"});
+        Formprincipal->Listerlestypo1Click();
+        QVERIFY(QTest::qWaitForWindowExposed(FormListe));
+        FormListe->move(40, 50);
+        FormListe->setWindowState(FormListe->windowState() | Qt::WindowMinimized);
+        Formprincipal->Listerlestypo1Click();
+        QVERIFY(FormListe->isVisible());
+        QVERIFY(!FormListe->isMinimized());
+        QTRY_VERIFY(FormListe->isActiveWindow());
+        QCOMPARE(FormListe->pos(), QPoint(40, 50));
+        QCOMPARE(FormListe->centralWidget()->size(), QSize(274, 244));
+        QCOMPARE(entries(), QStringList({"A", "B"}));
+    }
+
+    void modalWindowsStandAboveIt_data() { addModalWindowRows(); }
+
+    // While a modal window is open the window no longer stays on top, so that the dialog stands
+    // above it; it is neither hidden nor made again on the way, and stays on top once more when
+    // the dialog has closed.
+    void modalWindowsStandAboveIt() {
+        QFETCH(OpenModal, openModal);
+        AppFixture app;
+        QVERIFY(showBothWindows());
+        QWindow* window = FormListe->windowHandle();
+        const QPoint place = FormListe->pos();
+        bool opened = false;
+        bool onTop = true;
+        bool shown = false;
+        whenModalOpens<QWidget>([&](QWidget& modal) {
+            opened = true;
+            onTop = window->flags().testFlag(Qt::WindowStaysOnTopHint);
+            shown = FormListe->windowHandle() == window && window->isVisible();
+            modal.close();
+        });
+        openModal();
+        QVERIFY(opened);
+        QVERIFY(!onTop);
+        QVERIFY(shown);
+        QVERIFY(window->flags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(FormListe->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QCOMPARE(FormListe->windowHandle(), window);
+        QCOMPARE(FormListe->pos(), place);
     }
 
     void deleteSelected() {

@@ -1,6 +1,8 @@
 #include "AppFixture.h"
 #include "Gauge.h"
 #include "MainMenu.h"
+#include "ModalDriver.h"
+#include "ModalWindows.h"
 #include "SpeedButton.h"
 
 #include <QAbstractButton>
@@ -309,6 +311,32 @@ private slots:
         QVERIFY(!FormListe->isVisible());
         Formprincipal->setWindowState(Qt::WindowNoState);
         QVERIFY(FormListe->isVisible());
+    }
+
+    void minimisingTakesAModalWindowAlong_data() { addModalWindowRows(); }
+
+    // A modal window goes and comes back with the main window, iconified rather than hidden, so
+    // that it stays open and modal.
+    void minimisingTakesAModalWindowAlong() {
+        QFETCH(OpenModal, openModal);
+        AppFixture app;
+        QVERIFY(app.showMainWindow());
+        FormListe->show();
+        bool opened = false;
+        bool away = false;
+        bool back = false;
+        whenModalOpens<QWidget>([&](QWidget& modal) {
+            opened = true;
+            Formprincipal->setWindowState(Qt::WindowMinimized);
+            away = modal.isMinimized() && modal.isVisible() && !FormListe->isVisible();
+            Formprincipal->setWindowState(Qt::WindowNoState);
+            back = !modal.isMinimized() && modal.isVisible() && FormListe->isVisible();
+            modal.close();
+        });
+        openModal();
+        QVERIFY(opened);
+        QVERIFY(away);
+        QVERIFY(back);
     }
 };
 
