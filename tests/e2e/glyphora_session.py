@@ -10,8 +10,8 @@
         assert program.wait_exit() == 0
 
 GlyphoraSession: launch(workdir, env), windows(title_pattern), window_title, active_window,
-    geometry, frame_extents, screen_size, close_window, key, type_text, click, click_center,
-    screenshot, xdotool.
+    geometry, frame_extents, screen_size, close_window, iconify, restore, wm_state, atoms,
+    stacking_order, above, key, type_text, click, click_center, screenshot, xdotool.
 Program (one run): wait_window, window, top_levels, find, wait_find, focused, accessible,
     x_windows, wait_x_window, running, wait_exit, stderr, stdout, kill.
 Reading accessibles: find, find_all (by role name and name), name_of, text_of, value_of,
@@ -724,6 +724,19 @@ class GlyphoraSession:
         """"Normal", "Iconic" or "Withdrawn", as the window manager's WM_STATE tells, or None."""
         found = re.search(r"window state:\s*(\w+)", self._property(window, "WM_STATE"))
         return found.group(1) if found else None
+
+    def stacking_order(self):
+        """The client windows the window manager manages, from the bottom of the stack to its
+        top (the root's _NET_CLIENT_LIST_STACKING)."""
+        output = subprocess.run(["xprop", "-root", "_NET_CLIENT_LIST_STACKING"],
+                                env=self.base_env, capture_output=True, text=True,
+                                timeout=10).stdout
+        return [int(window, 16) for window in re.findall(r"0x[0-9a-f]+", output)]
+
+    def above(self, upper, lower):
+        """Whether the window manager stacks the window upper above the window lower."""
+        order = self.stacking_order()
+        return upper in order and lower in order and order.index(upper) > order.index(lower)
 
     def atoms(self, window, name):
         """The atom names an atom-list property of the window holds, such as _NET_WM_STATE."""

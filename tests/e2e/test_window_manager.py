@@ -1,6 +1,7 @@
 """What a user does to the windows through a window manager (openbox): iconify and restore them
-while the About box is modal, close them through the window manager, double-click every button,
-drag a border, ask for a maximised window; and the details of the lists seen that way.
+while the About box or an error box is modal, iconify the collection window and bring it back,
+open dialogs over it, close them through the window manager, double-click every button, drag a
+border, ask for a maximised window; and the details of the lists seen that way.
 
 Needs GLYPHORA_BINARY, GLYPHORA_ICON, FONTCONFIG_FILE (tests/fonts/fonts.conf) and
 GLYPHORA_FOUNDRY_FONTS (the tests' fonts plus a family that three foundries provide). Run from
@@ -148,6 +149,138 @@ class AboutBoxTest(WindowManagerTestCase):
                  and viewable(self.collection_x) and viewable(about),
                  message="every window still open")
         self.assert_blocked_then_quit(about)
+
+
+class CollectionWindowTest(WindowManagerTestCase):
+    """The collection window, which stays above the other windows, under a window manager that
+    offers to minimise it and keeps stay-on-top windows above every dialog."""
+
+    FAMILIES = ["DejaVu Sans", "Default"]
+
+    def open_collection_aside(self):
+        """Shows the collection window with two families, moved to the screen's corner, clear of
+        the main window's controls; returns its place."""
+        self.open_collection()
+        for count, family in enumerate(self.FAMILIES, 1):
+            self.double_click_row(family)
+            self.wait_collection(self.FAMILIES[:count])
+        session.xdotool("windowmove", self.collection_x, 0, 0)
+        wait_for(lambda: outer_rect(self.collection_x)[:2] == (0, 0),
+                 message="the collection window in the corner")
+        session.wait_settled(self.collection_x)
+        return session.geometry(self.collection_x)
+
+    def assert_collection_on_top(self):
+        wait_for(lambda: session.above(self.collection_x, self.main_x)
+                 and "_NET_WM_STATE_ABOVE" in net_wm_state(self.collection_x),
+                 message="the collection window above the main window and staying on top")
+
+    def test_minimised_then_lister_les_typo_brings_it_back_as_it_was(self):
+        place = self.open_collection_aside()
+        toggle = self.collection_button("Cacher Glyphora")
+        session.iconify(self.collection_x)
+        wait_for(lambda: session.wm_state(self.collection_x) == "Iconic"
+                 and not viewable(self.collection_x), message="the collection window iconified")
+        click_center(self.control("Lister les typo"))
+        wait_for(lambda: viewable(self.collection_x)
+                 and session.wm_state(self.collection_x) == "Normal",
+                 message="the collection window back on the screen")
+        self.assertNotIn("_NET_WM_STATE_HIDDEN", net_wm_state(self.collection_x))
+        self.assert_collection_on_top()
+        wait_for(lambda: session.active_window() == self.collection_x,
+                 message="the collection window active")
+        self.assertEqual(session.geometry(self.collection_x), place)
+        self.assertEqual(self.collection_rows(), self.FAMILIES)
+        self.assertEqual(name_of(toggle), "Cacher Glyphora")
+        self.assertTrue(has_state(toggle, "checked"))
+
+    # -- modal windows of the main window
+
+    def open_colour_dialog(self):
+        x, y, width, height = extents(self.control("Couleur de texte"))
+        click(x + width // 2, y + height // 2, repeat=2)
+        return self.program.wait_x_window(f"^{COLOUR_DIALOG_TITLE}$")
+
+    def open_picture_dialog(self):
+        click_center(self.control("Image de Fond"))
+        return self.program.wait_x_window(f"^{FILE_DIALOG_TITLE}$")
+
+    def open_pdf_save_dialog(self):
+        self.menu_command("Fichier", "Exporter en PDF...")
+        return self.program.wait_x_window("^Enregistrer sous$")
+
+    def open_error_box(self):
+        """A picture that is not there, typed into the picture dialog: the error box."""
+        click_center(self.control("Image de Fond"))
+        self.answer_file_dialog(FILE_DIALOG_TITLE, "Bitmaps (*.bmp)",
+                                os.path.join(self.workdir, "absente.bmp"))
+        return self.program.wait_x_window("^Glyphora$")
+
+    def open_about_box(self):
+        return self.open_about()
+
+    MODAL_WINDOWS = {
+        "colour dialog": open_colour_dialog,
+        "picture dialog": open_picture_dialog,
+        "PDF save dialog": open_pdf_save_dialog,
+        "error box": open_error_box,
+        "About box": open_about_box,
+    }
+
+    def test_a_modal_window_stands_above_it_until_closed(self):
+        for number, (kind, open_modal) in enumerate(self.MODAL_WINDOWS.items()):
+            with self.subTest(kind):
+                if number:
+                    self.program.kill()
+                    self.start_program()
+                place = self.open_collection_aside()
+                modal = open_modal(self)
+                session.wait_settled(modal)
+                wait_for(lambda: session.above(modal, self.collection_x),
+                         message=f"the {kind} above the collection window")
+                # Given way to the modal window, not hidden nor moved.
+                self.assertTrue(viewable(self.collection_x))
+                self.assertEqual(session.geometry(self.collection_x), place)
+                session.close_window(modal)
+                wait_for(lambda: not viewable(modal), message=f"the {kind} closed")
+                self.assert_collection_on_top()
+                self.assertEqual(session.geometry(self.collection_x), place)
+                # Closed and shown again, it is where it was, and on top.
+                click_center(self.collection_button("Fermer"))
+                wait_for(lambda: not self.program.x_windows(TITLE_PATTERN)[1:],
+                         message="the collection window closed")
+                self.open_collection()
+                self.assert_collection_on_top()
+                self.assertEqual(session.geometry(self.collection_x), place)
+
+    def test_an_error_box_goes_and_comes_back_with_the_main_window(self):
+        for number, collection in enumerate((False, True)):
+            with self.subTest(collection_window_shown=collection):
+                if number:
+                    self.program.kill()
+                    self.start_program()
+                if collection:
+                    place = self.open_collection_aside()
+                box = self.open_error_box()
+                session.wait_settled(box)
+                session.iconify(self.main_x)
+                wait_for(lambda: session.wm_state(self.main_x) == "Iconic",
+                         message="the main window iconified")
+                wait_for(lambda: not viewable(box), message="the error box off the screen")
+                if collection:
+                    self.assertFalse(viewable(self.collection_x))
+                session.restore(self.main_x)
+                wait_for(lambda: viewable(box) and viewable(self.main_x),
+                         message="the main window and the error box back on the screen")
+                self.assertEqual(session.wm_state(box), "Normal")
+                if collection:
+                    self.wait_collection_shown()
+                    self.assertEqual(session.geometry(self.collection_x), place)
+                # Still the modal box it was: closing it lets the program go on.
+                self.assertIn("_NET_WM_STATE_MODAL", net_wm_state(box))
+                session.close_window(box)
+                wait_for(lambda: not viewable(box), message="the error box closed")
+                self.assertTrue(self.program.running())
 
 
 class DoubleClickTest(WindowManagerTestCase):

@@ -346,13 +346,19 @@ class ProgramTestCase(unittest.TestCase):
         self.collection = wait_for(active_collection_window,
                                    message="the collection window to be active")
         self.collection_list = find(self.collection, "list", "Collection")
+        self.wait_collection_shown()
+        wait_for(lambda: session.active_window() == self.collection_x,
+                 message="the collection window to get the focus")
+        return self.collection
+
+    def wait_collection_shown(self):
+        """Waits for the collection window's X window to be on screen, and returns it. (Qt may
+        make a hidden window's X window anew before it shows it again.)"""
         self.collection_x = wait_for(
             lambda: next((window for window in self.program.x_windows(TITLE_PATTERN)
                           if window != self.main_x), None),
             message="the collection window on screen")
-        wait_for(lambda: session.active_window() == self.collection_x,
-                 message="the collection window to get the focus")
-        return self.collection
+        return self.collection_x
 
     def collection_rows(self):
         return row_names(self.collection_list)
