@@ -1,6 +1,7 @@
 #include "ChildProcess.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -51,16 +52,20 @@ ChildRun runChild(const QString& program, const QStringList& arguments,
     std::vector<char*> envp = pointersTo(environmentTexts);
     const QByteArray folder = workingFolder.toLocal8Bit();
 
+    // Closed on exec: benchmarks start children from two threads at once, and a child holding
+    // another child's write end would keep that one's reader waiting until both had ended.
     int output[2];
-    if (pipe(output) != 0)
+    if (pipe2(output, O_CLOEXEC) != 0)
         return {};
     const pid_t child = fork();
-    if (child < 0)
-        return {};
-    if (child == 0) {
-        dup2(output[1], STDOUT_FILENO);
+    if (child < 0) {
         close(output[0]);
         close(output[1]);
+        return {};
+    }
+    if (child == 0) {
+        // dup2 leaves the copy open across exec.
+        dup2(output[1], STDOUT_FILENO);
         if (!folder.isEmpty() && chdir(folder.constData()) != 0)
             _exit(126);
         execve(argv[0], argv.data(), envp.data());
