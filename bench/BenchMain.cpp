@@ -576,7 +576,14 @@ int main(int argc, char** argv) {
         addHeightLine(check, lines);
     }
     printTable(lines);
+    printGoalsMet(lines);
     for (const QString& difference : check.differences)
         std::printf("difference: %s\n", qPrintable(difference));
+    // Timing goals depend on how busy the machine is and only show in the table; a height unlike
+    // Qt's is a fault of the program, and fails the run.
+    if (options.checkHeights && (!check.differences.isEmpty() || check.compared == 0)) {
+        std::fprintf(stderr, "glyphora_bench: the row heights are not all Qt's\n");
+        return 1;
+    }
     return 0;
 }

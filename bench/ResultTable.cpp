@@ -62,3 +62,15 @@ void printTable(const QList<TableLine>& lines) {
                     qPrintable(line.goal), qPrintable(line.met));
     std::fflush(stdout);
 }
+
+void printGoalsMet(const QList<TableLine>& lines) {
+    int goals = 0;
+    int met = 0;
+    for (const TableLine& line : lines)
+        if (!line.goal.isEmpty()) {
+            ++goals;
+            met += line.met == QLatin1String("yes");
+        }
+    std::printf("\nGoals met: %d of %d.\n", met, goals);
+    std::fflush(stdout);
+}

@@ -39,3 +39,5 @@ struct TableLine {
 };
 
 void printTable(const QList<TableLine>& lines);
+// The closing line: how many of the lines that set a goal meet it.
+void printGoalsMet(const QList<TableLine>& lines);
