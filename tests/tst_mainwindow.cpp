@@ -34,6 +34,17 @@ QString textOf(QWidget* widget) {
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    // A window closed while no application object exists (before start-up made one, or after it
+    // ended) only closes.
+    void windowClosedWithoutApplication() {
+        QCOMPARE(Application, nullptr);
+        TForm window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+    }
+
     void window() {
         AppFixture app;
         QVERIFY(app.showMainWindow());

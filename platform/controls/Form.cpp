@@ -200,7 +200,7 @@ void TForm::closeEvent(QCloseEvent* event) {
     runGuarded([&] { FormClose(); });
     m_closing = false;
     event->accept();
-    if (Application->MainForm() == this)
+    if (Application && Application->MainForm() == this)
         Application->Terminate();
 }
 
