@@ -10,7 +10,7 @@ SecondClickRouting::SecondClickRouting(QObject* parent) : QObject(parent) {
 }
 
 bool SecondClickRouting::isSecondClick(const QWidget* receiver, const QMouseEvent& press) const {
-    if (!m_button || receiver == m_button || press.button() != Qt::LeftButton)
+    if (!m_buttonClicked || receiver == m_button || press.button() != Qt::LeftButton)
         return false;
     const QStyleHints* hints = QGuiApplication::styleHints();
     const quint64 elapsed = press.timestamp() - m_releasedAtTime;
@@ -21,7 +21,7 @@ bool SecondClickRouting::isSecondClick(const QWidget* receiver, const QMouseEven
 }
 
 bool SecondClickRouting::buttonTakesInput() const {
-    if (!m_button->isVisible() || !m_button->isEnabled())
+    if (!m_button || !m_button->isVisible() || !m_button->isEnabled())
         return false;
     const QWidget* modal = QApplication::activeModalWidget();
     return !modal || modal == m_button->window();
@@ -45,8 +45,10 @@ bool SecondClickRouting::eventFilter(QObject* watched, QEvent* event) {
         if (routed || clicksButton) {
             // Recorded before the click runs: its handler may open a modal window, whose input
             // arrives while the release is still being handled.
-            if (!routed)
+            if (!routed) {
                 m_button = static_cast<QAbstractButton*>(receiver);
+                m_buttonClicked = true;
+            }
             m_releasedAt = mouse->globalPosition().toPoint();
             m_releasedAtTime = mouse->timestamp();
         }

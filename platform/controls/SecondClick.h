@@ -8,7 +8,8 @@
 // first click moved the button away (by maximising its window) or brought another control or
 // window under the pointer. Qt hands such a press to whatever now lies under the pointer, and
 // makes it a double-click there; this routes it back: the button is clicked again, or, when it can
-// no longer take input (hidden, disabled, behind a modal window), the click is dropped.
+// no longer take input (hidden, disabled, behind a modal window, or gone with the message box
+// that its click closed), the click is dropped.
 class SecondClickRouting : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +23,7 @@ private:
     bool isSecondClick(const QWidget* receiver, const class QMouseEvent& press) const;
     bool buttonTakesInput() const;
 
+    bool m_buttonClicked = false;       // a button has been clicked (it may be gone since)
     QPointer<QAbstractButton> m_button; // the button last clicked
     QPoint m_releasedAt;                // where, on the screen
     quint64 m_releasedAtTime = 0;       // and when (the input's timestamp)

@@ -38,6 +38,7 @@ from test_windows import (
     enter_full_screen_with_a_sample,
     list_showing_through_the_panels,
     click_center,
+    covered,
     inside,
     net_wm_state,
     outer_rect,
@@ -47,6 +48,7 @@ from test_windows import (
 )
 
 ABOUT_TITLE_PATTERN = "^Orvak - Glyphora"
+ERROR_BOX_TITLE = "Glyphora"
 # Bits of _MOTIF_WM_HINTS: the functions and decorations a window asks its frame for.
 MOTIF_MINIMISE = {"functions": 0x8, "decorations": 0x20}
 MOTIF_MAXIMISE = {"functions": 0x10, "decorations": 0x40}
@@ -95,6 +97,13 @@ class WindowManagerTestCase(ProgramTestCase):
                  message="the About box shown modally")
         session.wait_settled(about)
         return about
+
+    def open_error_box(self):
+        """A picture that is not there, typed into the picture dialog: the error box."""
+        click_center(self.control("Image de Fond"))
+        self.answer_file_dialog(FILE_DIALOG_TITLE, "Bitmaps (*.bmp)",
+                                os.path.join(self.workdir, "absente.bmp"))
+        return self.program.wait_x_window(f"^{ERROR_BOX_TITLE}$")
 
     def wait_about_closed(self, about):
         wait_for(lambda: not self.program.x_windows(ABOUT_TITLE_PATTERN),
@@ -209,32 +218,23 @@ class CollectionWindowTest(WindowManagerTestCase):
         self.menu_command("Fichier", "Exporter en PDF...")
         return self.program.wait_x_window("^Enregistrer sous$")
 
-    def open_error_box(self):
-        """A picture that is not there, typed into the picture dialog: the error box."""
-        click_center(self.control("Image de Fond"))
-        self.answer_file_dialog(FILE_DIALOG_TITLE, "Bitmaps (*.bmp)",
-                                os.path.join(self.workdir, "absente.bmp"))
-        return self.program.wait_x_window("^Glyphora$")
-
-    def open_about_box(self):
-        return self.open_about()
-
+    # The modal windows the main window opens, and the methods that open them.
     MODAL_WINDOWS = {
-        "colour dialog": open_colour_dialog,
-        "picture dialog": open_picture_dialog,
-        "PDF save dialog": open_pdf_save_dialog,
-        "error box": open_error_box,
-        "About box": open_about_box,
+        "colour dialog": "open_colour_dialog",
+        "picture dialog": "open_picture_dialog",
+        "PDF save dialog": "open_pdf_save_dialog",
+        "error box": "open_error_box",
+        "About box": "open_about",
     }
 
     def test_a_modal_window_stands_above_it_until_closed(self):
-        for number, (kind, open_modal) in enumerate(self.MODAL_WINDOWS.items()):
+        for number, (kind, opener) in enumerate(self.MODAL_WINDOWS.items()):
             with self.subTest(kind):
                 if number:
                     self.program.kill()
                     self.start_program()
                 place = self.open_collection_aside()
-                modal = open_modal(self)
+                modal = getattr(self, opener)()
                 session.wait_settled(modal)
                 wait_for(lambda: session.above(modal, self.collection_x),
                          message=f"the {kind} above the collection window")
@@ -327,6 +327,18 @@ class DoubleClickTest(WindowManagerTestCase):
                  message="the file dialog to close")
         wait_for(lambda: has_state(self.main, "active"), message="the main window active")
         self.assertIsNone(self.program.window(FILE_DIALOG_TITLE, role="dialog"), dialog)
+
+    def test_ok_of_an_error_box_closes_it_and_reaches_nothing_below(self):
+        box = self.open_error_box()
+        session.wait_settled(box)
+        ok = self.program.wait_find(None, "OK", within=self.program.wait_window(ERROR_BOX_TITLE))
+        x, y, width, height = extents(ok)
+        point = (x + width // 2, y + height // 2)
+        # The box stands over the font list: the second click must not reach a row there.
+        self.assertTrue(covered(point, [extents(row) for row in rows(self.fonts)]), point)
+        click(*point, repeat=2)
+        wait_for(lambda: not viewable(box), message="the error box closed")
+        self.assert_nothing_collected()
 
     def test_quitter_ends_with_code_0(self):
         self.double_click_button("Quitter")
