@@ -267,6 +267,8 @@ class CollectionWindowTest(WindowManagerTestCase):
                 wait_for(lambda: session.wm_state(self.main_x) == "Iconic",
                          message="the main window iconified")
                 wait_for(lambda: not viewable(box), message="the error box off the screen")
+                # Iconified, not withdrawn: it is still open, and modal.
+                self.assertEqual(session.wm_state(box), "Iconic")
                 if collection:
                     self.assertFalse(viewable(self.collection_x))
                 session.restore(self.main_x)
