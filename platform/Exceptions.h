@@ -25,10 +25,11 @@ public:
     QString className() const override { return QStringLiteral("EFOpenError"); }
 };
 
-// A file that cannot be created or written: "Ne peut créer le fichier <path>".
+// A file that cannot be created or written: "Ne peut créer le fichier <path> : <reason>", the
+// reason in the user's words (Messages::reasonOf for a system error).
 class EFCreateError : public Exception {
 public:
-    explicit EFCreateError(const QString& path);
+    EFCreateError(const QString& path, const QString& reason);
     QString className() const override { return QStringLiteral("EFCreateError"); }
 };
 
@@ -60,7 +61,10 @@ inline const QString invalidBitmap = QStringLiteral("Image bitmap incorrecte");
 inline const QString invalidMetafile = QStringLiteral("Métafichier incorrect");
 inline const QString streamReadError = QStringLiteral("Erreur de lecture du flux");
 QString cannotOpenFile(const QString& path);
-QString cannotCreateFile(const QString& path);
+QString cannotCreateFile(const QString& path, const QString& reason);
+// Why a file could not be written, from the system's error number: our own words for the usual
+// causes, else the system's text.
+QString reasonOf(int error);
 QString unknownGraphicExtension(const QString& extension);
 QString listIndexOutOfBounds(int index);
 } // namespace Messages
