@@ -478,13 +478,17 @@ private slots:
     void saveFailureLeavesEverythingAsItWas_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<bool>("diskFills");
-        QTest::newRow("under a missing folder") << "absent/collection.txt" << false;
-        QTest::newRow("a folder") << "dossier" << false;
-        QTest::newRow("a disk that fills up, over a file") << "collection.txt" << true;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("under a missing folder")
+            << "absent/collection.txt" << false << "le dossier n'existe pas";
+        QTest::newRow("a folder") << "dossier" << false << "c'est un dossier";
+        QTest::newRow("a disk that fills up, over a file")
+            << "collection.txt" << true << "le fichier dépasse la taille permise";
     }
     void saveFailureLeavesEverythingAsItWas() {
         QFETCH(QString, name);
         QFETCH(bool, diskFills);
+        QFETCH(QString, reason);
         AppFixture app;
         QTemporaryDir dir;
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dossier")));
@@ -507,7 +511,8 @@ private slots:
 
         QCOMPARE(app.boxes.size(), 1);
         QCOMPARE(app.boxes.first().kind, ModalBox::Kind::Error);
-        QCOMPARE(app.boxes.first().text, QStringLiteral("Ne peut créer le fichier %1.").arg(path));
+        QCOMPARE(app.boxes.first().text,
+                 QStringLiteral("Ne peut créer le fichier %1 : %2.").arg(path, reason));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList({"collection.txt", "dossier"}));
         QVERIFY(QDir(dir.filePath(QStringLiteral("dossier"))).isEmpty());
