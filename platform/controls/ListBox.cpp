@@ -218,26 +218,39 @@ void TListBox::showRow(QPainter* painter, const QRect& rect, const RowDrawing& d
 
 void TListBox::paintRow(QPainter* painter, const QRect& rect, int index, bool selected,
                         bool focused) {
-    if (preparesRows()) {
-        // Shown even when the handler fails half-way, as far as it went.
-        RowDrawing drawing(rect.size());
-        auto show = qScopeGuard([&] { showRow(painter, rect, drawing); });
-        recordRow(drawing, index, rect, selected, focused);
-    } else {
-        fillWithListColour(painter, rect);
-        m_canvas.beginPaint(painter);
-        auto end = qScopeGuard([this] { m_canvas.endPaint(); });
-        const TOwnerDrawState state = prepareCanvas(selected, focused);
-        if (m_style == Style::OwnerDrawVariable && OnDrawItem) {
-            OnDrawItem(index, rect, state);
-        } else {
-            m_canvas.FillRect(rect);
-            TextOut(m_canvas.Handle(), rect.left() + 2, rect.top(), m_items.Strings(index),
-                    int(m_items.Strings(index).size()));
-        }
+    {
+        // Painted onto the list or shown from its picture, the row starts on a whole device
+        // pixel and stays within its rectangle: both ways give it the same pixels.
+        painter->save();
+        auto restore = qScopeGuard([painter] { painter->restore(); });
+        snapToDevicePixel(*painter, rect.topLeft());
+        painter->setClipRect(rect, Qt::IntersectClip);
+        drawRow(painter, rect, index, selected, focused);
     }
     if (focused && hasFocus())
         drawFocusRectangle(painter, rect);
+}
+
+void TListBox::drawRow(QPainter* painter, const QRect& rect, int index, bool selected,
+                       bool focused) {
+    if (preparesRows()) {
+        // Shown even when the handler fails half-way, as far as it went.
+        RowDrawing drawing(rect.size(), painter->device()->devicePixelRatio());
+        auto show = qScopeGuard([&] { showRow(painter, rect, drawing); });
+        recordRow(drawing, index, rect, selected, focused);
+        return;
+    }
+    fillWithListColour(painter, rect);
+    m_canvas.beginPaint(painter);
+    auto end = qScopeGuard([this] { m_canvas.endPaint(); });
+    const TOwnerDrawState state = prepareCanvas(selected, focused);
+    if (m_style == Style::OwnerDrawVariable && OnDrawItem) {
+        OnDrawItem(index, rect, state);
+    } else {
+        m_canvas.FillRect(rect);
+        TextOut(m_canvas.Handle(), rect.left() + 2, rect.top(), m_items.Strings(index),
+                int(m_items.Strings(index).size()));
+    }
 }
 
 void TListBox::paintEvent(QPaintEvent* event) {
@@ -290,7 +303,7 @@ void TListBox::prepareRowsAround() {
                 continue;
             const QModelIndex index = m_items.index(row);
             const QRect rect = visualRect(index);
-            RowDrawing drawing(rect.size());
+            RowDrawing drawing(rect.size(), viewport()->devicePixelRatio());
             try {
                 recordRow(drawing, row, rect, selectionModel()->isSelected(index),
                           currentIndex() == index);

@@ -132,6 +132,8 @@ private:
     // Sets the canvas as the list does before a row's drawing handler runs: the list's font and
     // brush, the highlight for a selected row. Returns the row's state.
     TOwnerDrawState prepareCanvas(bool selected, bool focused);
+    // Paints a row onto the list, or shows it from its picture.
+    void drawRow(QPainter* painter, const QRect& rect, int index, bool selected, bool focused);
     void recordRow(RowDrawing& drawing, int index, const QRect& rect, bool selected, bool focused);
     void showRow(QPainter* painter, const QRect& rect, const RowDrawing& drawing);
     void fillWithListColour(QPainter* painter, const QRegion& region);

@@ -84,6 +84,10 @@ bool RowDrawing::coversItself() const {
            first.rect.contains(QRect(QPoint(0, 0), m_size));
 }
 
+QSize RowDrawing::pixelSize() const {
+    return (QSizeF(m_size) * m_pixelRatio).toSize();
+}
+
 void RowDrawing::replay(QPainter& painter, const QPoint& origin) const {
     for (const Operation& operation : m_operations) {
         switch (operation.kind) {
@@ -101,16 +105,26 @@ void RowDrawing::replay(QPainter& painter, const QPoint& origin) const {
     }
 }
 
+void snapToDevicePixel(QPainter& painter, const QPoint& corner) {
+    const QPointF at = painter.deviceTransform().map(QPointF(corner));
+    const QPointF whole(qRound(at.x()), qRound(at.y()));
+    if (whole != at)
+        painter.translate((whole - at) / painter.device()->devicePixelRatio());
+}
+
 namespace {
 
 // Where a thread draws its rows: one surface, grown as rows need, instead of a new picture of
 // the whole row each time (the pictures kept are only the parts that differ from the cover).
-QImage& drawingSurface(const QSize& size) {
-    thread_local QImage surface;
-    if (surface.width() < size.width() || surface.height() < size.height())
-        // The format Qt's raster painting is fastest with.
-        surface = QImage(size.expandedTo(surface.size()), QImage::Format_ARGB32_Premultiplied);
-    return surface;
+thread_local QImage threadSurface;
+
+QImage& drawingSurface(const QSize& pixels, qreal pixelRatio) {
+    if (threadSurface.width() < pixels.width() || threadSurface.height() < pixels.height())
+        // Opaque, as the rows drawn on it and the list's own surface are: Qt copies such a
+        // picture onto the list without blending it.
+        threadSurface = QImage(pixels.expandedTo(threadSurface.size()), QImage::Format_RGB32);
+    threadSurface.setDevicePixelRatio(pixelRatio);
+    return threadSurface;
 }
 
 // How many columns from the left of the row hold a pixel other than cover. Most lines hold
@@ -147,29 +161,31 @@ QRgb filledPixel(const QColor& colour, QImage::Format format) {
 } // namespace
 
 QImage RowDrawing::render() const {
-    QImage& surface = drawingSurface(m_size);
+    const QSize pixels = pixelSize();
+    QImage& drawn = drawingSurface(pixels, m_pixelRatio);
     {
-        QPainter painter(&surface);
+        QPainter painter(&drawn);
         replay(painter, QPoint(0, 0));
     }
-    const QRgb cover = filledPixel(m_operations.front().colour, surface.format());
-    return surface.copy(0, 0, columnsUnlike(surface, m_size, cover), m_size.height());
+    const QRgb cover = filledPixel(m_operations.front().colour, drawn.format());
+    return drawn.copy(0, 0, columnsUnlike(drawn, pixels, cover), pixels.height());
 }
 
 void RowDrawing::show(QPainter& painter, const QPoint& origin, const QImage& picture) const {
+    // The row's own cover first, so that its edges fall on the device pixels the row's painting
+    // gives them, whatever part of the row the picture holds.
+    const Operation& cover = m_operations.front();
+    painter.fillRect(cover.rect.translated(origin), cover.colour);
     painter.drawImage(origin, picture);
-    const QRect rest(origin + QPoint(picture.width(), 0),
-                     QSize(m_size.width() - picture.width(), m_size.height()));
-    if (!rest.isEmpty())
-        painter.fillRect(rest, m_operations.front().colour);
 }
 
 bool operator==(const RowDrawing& a, const RowDrawing& b) {
-    return a.m_size == b.m_size && a.m_operations == b.m_operations;
+    return a.m_size == b.m_size && a.m_pixelRatio == b.m_pixelRatio &&
+           a.m_operations == b.m_operations;
 }
 
 size_t qHash(const RowDrawing& drawing, size_t seed) {
-    seed = qHashMulti(seed, drawing.m_size.width(), drawing.m_size.height());
+    seed = qHashMulti(seed, drawing.m_size.width(), drawing.m_size.height(), drawing.m_pixelRatio);
     for (const RowDrawing::Operation& operation : drawing.m_operations)
         seed = qHashMulti(seed, int(operation.kind), operation.rect.x(), operation.rect.y(),
                           operation.rect.width(), operation.rect.height(), operation.at.x(),

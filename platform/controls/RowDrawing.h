@@ -18,13 +18,22 @@ class QPainter;
 void drawCanvasText(QPainter& painter, const QPoint& topLeft, const QString& text,
                     const TFont& font, const QColor& colour, bool opaque, const QColor& background);
 
+// Moves the painter's origin by less than a device pixel, so that a point of the row's corner
+// lands on a whole device pixel. On a screen whose pixel ratio is not whole (1.5), a row may start
+// half-way through a device pixel, and Qt rounds what it draws there otherwise than it rounds the
+// same drawing started on a whole pixel: rows painted onto the list and rows drawn as pictures are
+// both placed this way, and so hold the same pixels.
+void snapToDevicePixel(QPainter& painter, const QPoint& corner);
+
 // What painting a row drew, recorded instead of drawn: the canvas's operations in order, placed
-// relative to the row's top-left corner. Every input of the row's pixels is in the recording, so
-// two equal recordings draw the same pixels: a row's picture is kept under its recording, and can
-// be drawn on a worker thread before the row comes into view.
+// relative to the row's top-left corner, and the pixel ratio of the screen it is shown on. Every
+// input of the row's pixels is in the recording, so two equal recordings draw the same pixels: a
+// row's picture is kept under its recording, and can be drawn on a worker thread before the row
+// comes into view.
 class RowDrawing {
 public:
-    explicit RowDrawing(const QSize& size = {}) : m_size(size) {}
+    explicit RowDrawing(const QSize& size = {}, qreal pixelRatio = 1)
+        : m_size(size), m_pixelRatio(pixelRatio) {}
 
     void fill(const QRect& rect, const QColor& colour);
     void picture(const QPoint& at, const QImage& image);
@@ -32,16 +41,20 @@ public:
               bool opaque, const QColor& background);
 
     QSize size() const { return m_size; }
+    // The row's size in device pixels, as Qt maps a rectangle of the row's size onto them.
+    QSize pixelSize() const;
     // Whether the first operation covers the whole row with an opaque colour: only then does the
     // row's picture hold everything it shows, whatever lay under it.
     bool coversItself() const;
     // Draws the operations with the row's top-left corner at origin.
     void replay(QPainter& painter, const QPoint& origin) const;
-    // The row's picture, drawn on whatever thread calls it, only for a row that covers itself:
-    // its pixels from the left edge to the last column that differs from the colour covering the
-    // row (a sample seldom spans a full-screen row), which show() draws the rest of the row in.
+    // The row's picture at the recording's pixel ratio, drawn on whatever thread calls it, only
+    // for a row that covers itself: its pixels from the left edge to the last column that differs
+    // from the colour covering the row (a sample seldom spans a full-screen row), which show()
+    // draws the rest of the row in.
     QImage render() const;
-    // Shows a picture that render() gave, with the row's top-left corner at origin.
+    // Shows a picture that render() gave, with the row's top-left corner at origin (placed on a
+    // whole device pixel by snapToDevicePixel()).
     void show(QPainter& painter, const QPoint& origin, const QImage& picture) const;
 
     friend bool operator==(const RowDrawing& a, const RowDrawing& b);
@@ -69,5 +82,6 @@ private:
     };
 
     QSize m_size;
+    qreal m_pixelRatio;
     QList<Operation> m_operations;
 };
