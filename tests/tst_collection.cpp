@@ -1,5 +1,6 @@
 #include "AppFixture.h"
 #include "Dialogs.h"
+#include "FileKinds.h"
 #include "ModalDriver.h"
 #include "ModalWindows.h"
 #include "Screen.h"
@@ -16,7 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -484,6 +488,7 @@ private slots:
         QTest::newRow("a folder") << "dossier" << false << "c'est un dossier";
         QTest::newRow("a disk that fills up, over a file")
             << "collection.txt" << true << "le fichier dépasse la taille permise";
+        QTest::newRow("a pipe nobody reads") << "tube" << false << "aucun programme ne lit ce tube";
     }
     void saveFailureLeavesEverythingAsItWas() {
         QFETCH(QString, name);
@@ -494,6 +499,8 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dossier")));
         const QString existing = dir.filePath(QStringLiteral("collection.txt"));
         writeFile(existing, "Ancienne\n");
+        const QString pipe = dir.filePath(QStringLiteral("tube"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
         for (int i = 0; i < 100; ++i)
             addEntries({QStringLiteral("Famille %1").arg(i)});
 
@@ -513,10 +520,31 @@ private slots:
         QCOMPARE(app.boxes.first().kind, ModalBox::Kind::Error);
         QCOMPARE(app.boxes.first().text,
                  QStringLiteral("Ne peut créer le fichier %1 : %2.").arg(path, reason));
-        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-                 QStringList({"collection.txt", "dossier"}));
+        QCOMPARE(
+            QDir(dir.path())
+                .entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList({"collection.txt", "dossier", "tube"}));
+        QCOMPARE(fileKindOf(pipe), QStringLiteral("pipe"));
         QVERIFY(QDir(dir.filePath(QStringLiteral("dossier"))).isEmpty());
         QCOMPARE(contentOf(existing), QByteArray("Ancienne\n"));
+    }
+
+    // A program waiting for its input at the end of a pipe gets the collection as a file would.
+    void saveIntoAPipe() {
+        AppFixture app;
+        QTemporaryDir dir;
+        const QString pipe = dir.filePath(QStringLiteral("tube"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK);
+        QVERIFY(reader >= 0);
+        addEntries({"Nimbus Sans [UKWN]", "Éléphant Gras"});
+        saveFile(pipe);
+        QByteArray received(4096, '\0');
+        received.resize(qMax<ssize_t>(0, ::read(reader, received.data(), received.size())));
+        ::close(reader);
+        QVERIFY(app.boxes.isEmpty());
+        QCOMPARE(received, QStringLiteral("Nimbus Sans [UKWN]\nÉléphant Gras\n").toUtf8());
+        QCOMPARE(fileKindOf(pipe), QStringLiteral("pipe"));
     }
 
     void fullListReportsAndKeepsEntries() {

@@ -1,4 +1,5 @@
 #include "Exceptions.h"
+#include "FileKinds.h"
 #include "OutputFile.h"
 #include "TestFiles.h"
 
@@ -21,26 +22,6 @@
 namespace {
 
 enum class Target { newFile, existingFile, linkToFile, pipe, device, folder, socket, missing };
-
-// What a path is, without following a link.
-QString kindOf(const QString& path) {
-    struct stat status {};
-    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
-        return QStringLiteral("nothing");
-    if (S_ISLNK(status.st_mode))
-        return QStringLiteral("link");
-    if (S_ISREG(status.st_mode))
-        return QStringLiteral("file");
-    if (S_ISFIFO(status.st_mode))
-        return QStringLiteral("pipe");
-    if (S_ISCHR(status.st_mode))
-        return QStringLiteral("character device");
-    if (S_ISDIR(status.st_mode))
-        return QStringLiteral("folder");
-    if (S_ISSOCK(status.st_mode))
-        return QStringLiteral("socket");
-    return QStringLiteral("other");
-}
 
 QByteArray contentOf(const QString& path) {
     QFile file(path);
@@ -212,7 +193,7 @@ private slots:
             writeInParts(output, bytes);
             output.commit();
         }
-        QTEST(kindOf(where), "kind");
+        QTEST(fileKindOf(where), "kind");
         if (reader)
             QCOMPARE(reader->received(), bytes);
         else if (target != Target::device)
@@ -273,7 +254,7 @@ private slots:
         }
         QFETCH(QString, reason);
         QCOMPARE(message, QStringLiteral("Ne peut créer le fichier %1 : %2").arg(where, reason));
-        QTEST(kindOf(where), "kind");
+        QTEST(fileKindOf(where), "kind");
         QCOMPARE(entriesOf(m_dir.path()), before);
         if (target == Target::folder)
             QVERIFY(entriesOf(where).isEmpty());

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "FileKinds.h"
 #include "ModalDriver.h"
 #include "OutputFile.h"
 #include "Screen.h"
@@ -19,6 +20,7 @@
 #include <QTest>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 // Specimen sheets, read back with poppler's tools: from the writer, from the main window's menu
 // and from the command line. main() first adds a family without Latin letters to the tests' fonts.
@@ -128,8 +130,10 @@ QStringList blockLinesOf(QStringList text) {
     return text;
 }
 
+// Pipes included.
 QStringList entriesOf(const QString& folder) {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot |
+                                  QDir::Hidden);
 }
 
 // The file dialogs answer with a path, or as cancelled, without being shown.
@@ -313,12 +317,18 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("existing");
         QTest::addColumn<int>("sizeLimit");
-        QTest::newRow("missing folder") << QStringLiteral("missing/sheet.pdf") << false << 0;
-        QTest::newRow("read-only folder") << QStringLiteral("locked/sheet.pdf") << false << 0;
-        QTest::newRow("a folder of that name") << QStringLiteral("sheet.pdf") << false << 0;
-        QTest::newRow("the disk fills up") << QStringLiteral("sheet.pdf") << false << 4096;
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing folder")
+            << QStringLiteral("missing/sheet.pdf") << false << 0 << "le dossier n'existe pas";
+        QTest::newRow("read-only folder") << QStringLiteral("locked/sheet.pdf") << false << 0
+                                          << "vous n'avez pas le droit d'y écrire";
+        QTest::newRow("a folder of that name")
+            << QStringLiteral("sheet.pdf") << false << 0 << "c'est un dossier";
+        const QString tooBig = QStringLiteral("le fichier dépasse la taille permise");
+        QTest::newRow("the disk fills up")
+            << QStringLiteral("sheet.pdf") << false << 4096 << tooBig;
         QTest::newRow("the disk fills up, existing file")
-            << QStringLiteral("sheet.pdf") << true << 4096;
+            << QStringLiteral("sheet.pdf") << true << 4096 << tooBig;
     }
     void failedWriteLeavesNoFile() {
         QFETCH(QString, target);
@@ -346,7 +356,9 @@ private slots:
         } catch (const EFCreateError& error) {
             message = error.message();
         }
-        QCOMPARE(message, QStringLiteral("Ne peut créer le fichier %1").arg(path(target)));
+        QFETCH(QString, reason);
+        QCOMPARE(message,
+                 QStringLiteral("Ne peut créer le fichier %1 : %2").arg(path(target), reason));
         QCOMPARE(entriesOf(m_dir.path()), before);
         if (existing) {
             QFile file(path(target));
@@ -479,7 +491,12 @@ private slots:
             << QStringLiteral("glyphora: Le fichier familles.txt n'est pas un texte UTF-8\n");
         QTest::newRow("folder missing")
             << QStringList{"--specimen", "dossier/a.pdf"} << none << 1 << QString()
-            << QStringLiteral("glyphora: Ne peut créer le fichier dossier/a.pdf\n");
+            << QStringLiteral(
+                   "glyphora: Ne peut créer le fichier dossier/a.pdf : le dossier n'existe pas\n");
+        QTest::newRow("a full device")
+            << QStringList{"--specimen", "/dev/full"} << none << 1 << QString()
+            << QStringLiteral("glyphora: Ne peut créer le fichier "
+                              "/dev/full : plus de place sur le disque\n");
     }
     void commandLineAnswers() {
         QFETCH(QStringList, arguments);
@@ -554,7 +571,8 @@ private slots:
         exportFromTheMenu();
         QCOMPARE(app.boxes.size(), 1);
         QCOMPARE(app.boxes.first().kind, ModalBox::Kind::Error);
-        QCOMPARE(app.boxes.first().text, QStringLiteral("Ne peut créer le fichier %1.").arg(pdf));
+        QCOMPARE(app.boxes.first().text,
+                 QStringLiteral("Ne peut créer le fichier %1 : le dossier n'existe pas.").arg(pdf));
         QVERIFY(entriesOf(m_dir.path()).isEmpty());
     }
 
@@ -578,6 +596,108 @@ private slots:
         QCOMPARE(label, QStringLiteral("Écriture des échantillons en PDF..."));
         QVERIFY(app.boxes.isEmpty());
         QVERIFY(entriesOf(m_dir.path()).isEmpty());
+    }
+    // The sheet goes into a pipe or a device as into a file, and the target stays what it was;
+    // a target that is none of them is refused and left as it was.
+    void commandLineTargets_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("made");       // what is there first, if anything
+        QTest::addColumn<QStringList>("reader"); // the program that reads a pipe
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("errors");
+        QTest::addColumn<QString>("kind"); // what the target is afterwards
+        QTest::addColumn<bool>("sheetArrives");
+        const QString cannotWrite = QStringLiteral("glyphora: Ne peut créer le fichier %1 : %2\n");
+        QTest::newRow("a pipe read by another program")
+            << "sheet.pdf"
+            << "pipe" << QStringList{"cat"} << 0 << QString() << "pipe" << true;
+        QTest::newRow("a pipe whose reader goes")
+            << "sheet.pdf"
+            << "pipe" << QStringList{"head", "-c", "1000"} << 1
+            << cannotWrite.arg("sheet.pdf", "le programme qui lisait le tube l'a fermé") << "pipe"
+            << false;
+        QTest::newRow("a link to a file")
+            << "sheet.pdf"
+            << "link" << QStringList() << 0 << QString() << "link" << true;
+        QTest::newRow("a device that takes everything")
+            << "/dev/null" << QString() << QStringList() << 0 << QString() << "character device"
+            << false;
+        QTest::newRow("a full device")
+            << "/dev/full" << QString() << QStringList() << 1
+            << cannotWrite.arg("/dev/full", "plus de place sur le disque") << "character device"
+            << false;
+        QTest::newRow("a folder") << "sheet.pdf"
+                                  << "folder" << QStringList() << 1
+                                  << cannotWrite.arg("sheet.pdf", "c'est un dossier") << "folder"
+                                  << false;
+    }
+    void commandLineTargets() {
+        QFETCH(QString, target);
+        QFETCH(QString, made);
+        QFETCH(QStringList, reader);
+        // Enough blocks for a sheet well beyond what a pipe holds (64 KiB).
+        constexpr int repeats = 500;
+        writeFile(path(QStringLiteral("familles.txt")),
+                  QByteArray("DejaVu Sans\nLiberation Serif\n").repeated(repeats));
+        const QString where = target.startsWith(u'/') ? target : path(target);
+        QString sheet = where;
+        QProcess reading;
+        if (made == QStringLiteral("pipe")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(where).constData(), 0600), 0);
+            sheet = path(QStringLiteral("read.pdf"));
+            reading.setStandardOutputFile(sheet);
+            reading.start(reader.first(), reader.mid(1) << where);
+            QVERIFY(reading.waitForStarted());
+        } else if (made == QStringLiteral("link")) {
+            writeFile(path(QStringLiteral("real.pdf")), "the old sheet");
+            QVERIFY(QFile::link(QStringLiteral("real.pdf"), where));
+            sheet = path(QStringLiteral("real.pdf"));
+        } else if (made == QStringLiteral("folder")) {
+            QVERIFY(QDir().mkdir(where));
+        }
+        const QStringList before = entriesOf(m_dir.path());
+
+        QByteArray output;
+        QByteArray errors;
+        QTEST(
+            runCommandLine(m_dir.path(),
+                           {"--specimen", target, "--text", "Wagon", "--families", "familles.txt"},
+                           output, errors),
+            "exitCode");
+        QTEST(QString::fromUtf8(errors), "errors");
+        if (reading.state() != QProcess::NotRunning)
+            QVERIFY(reading.waitForFinished());
+        QCOMPARE(output, QByteArray());
+        QTEST(fileKindOf(where), "kind");
+        QCOMPARE(entriesOf(m_dir.path()), before);
+        QFETCH(bool, sheetArrives);
+        if (sheetArrives) {
+            // The whole sheet: every block of every page.
+            QVERIFY(pagesOf(sheet) > 1);
+            QStringList blocks;
+            for (int i = 0; i < repeats; ++i)
+                blocks << "DejaVu Sans"
+                       << "Wagon"
+                       << "Liberation Serif"
+                       << "Wagon";
+            QCOMPARE(blockLinesOf(textOf(sheet)), blocks);
+        }
+    }
+
+    // The window never waits for a reader: a pipe nobody reads gets an error box at once, and
+    // stays a pipe.
+    void exportIntoAPipeNobodyReads() {
+        AppFixture app;
+        const QString pdf = path(QStringLiteral("tube.pdf"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pdf).constData(), 0600), 0);
+        FileDialogAnswer answer(pdf);
+        exportFromTheMenu();
+        QCOMPARE(app.boxes.size(), 1);
+        QCOMPARE(app.boxes.first().kind, ModalBox::Kind::Error);
+        QCOMPARE(app.boxes.first().text,
+                 QStringLiteral("Ne peut créer le fichier %1 : aucun programme ne lit ce tube.")
+                     .arg(pdf));
+        QCOMPARE(fileKindOf(pdf), QStringLiteral("pipe"));
     }
 };
 
