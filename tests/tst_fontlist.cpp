@@ -52,6 +52,12 @@ QPoint rowCentre(TListBox& list, int row) {
     return list.visualRect(list.model()->index(row, 0)).center();
 }
 
+int rowsInView(TListBox& list) {
+    const int first = list.indexAt(QPoint(0, 0)).row();
+    const QModelIndex last = list.indexAt(QPoint(0, list.viewport()->height() - 1));
+    return (last.isValid() ? last.row() : list.Items()->Count() - 1) - first + 1;
+}
+
 // Whether Qt draws the glyphs of a font on a screen of a pixel ratio as outlines, as it does
 // for an em of 64 device pixels and more, instead of from its cache of drawn glyphs.
 bool drawnAsOutlines(int size, TFontStyles style, qreal pixelRatio) {
@@ -235,6 +241,66 @@ private slots:
         }
         Formprincipal->Edittext->setText(QString());
         QCOMPARE(pixelsOfColour(list.viewport()->grab().toImage(), Qt::blue), 0);
+    }
+
+    // The rows around the view are prepared once after a move: a paint that follows no move (a
+    // change of colour) records only the rows it shows.
+    void onlyAMovePreparesRows() {
+        AppFixture app;
+        QVERIFY(app.showMainWindow());
+        TListBox& list = *Formprincipal->ListBox1;
+        Formprincipal->Edittext->setText(QStringLiteral("Wg"));
+        int recorded = 0;
+        const auto drawRow = list.OnDrawItem;
+        list.OnDrawItem = [&](int index, const QRect& rect, TOwnerDrawState state) {
+            ++recorded;
+            drawRow(index, rect, state);
+        };
+        list.verticalScrollBar()->setValue(1);
+        list.viewport()->grab();
+        QVERIFY(recorded > rowsInView(list));
+        list.waitForPreparedRows();
+        for (const QColor colour : {QColor(Qt::red), QColor(Qt::blue)}) {
+            recorded = 0;
+            Formprincipal->PanelCouleur->setColor(colour);
+            list.viewport()->grab();
+            QCOMPARE(recorded, rowsInView(list));
+        }
+    }
+
+    // A row made tall by a tall background picture is drawn as a picture once and kept, and
+    // leaves no surface of its size behind; one too large to keep is painted onto the list,
+    // without a picture.
+    void tallRows_data() {
+        QTest::addColumn<int>("pictureHeight");
+        QTest::addColumn<bool>("drawnAsPicture");
+        QTest::newRow("tall") << 1100 << true;
+        QTest::newRow("too large to keep") << 32000 << false;
+    }
+    void tallRows() {
+        QFETCH(int, pictureHeight);
+        QFETCH(bool, drawnAsPicture);
+        AppFixture app;
+        QTemporaryDir dir;
+        Formprincipal->TrackBarTaille->setValue(12);
+        Formprincipal->Edittext->setText(QStringLiteral("Portez ce vieux whisky"));
+        Formprincipal->Image1->loadPicture(writeBitmap(dir, 14, pictureHeight, Qt::green));
+        Formprincipal->ButtonvisualiserClick();
+        TListBox& list = *Formprincipal->ListBox1;
+        const TListBox::PictureCounts before = list.pictureCounts();
+        QVERIFY(app.showMainWindow());
+        const QImage shown = list.viewport()->grab().toImage();
+        QCOMPARE(list.pictureCounts().drawnWhenShown - before.drawnWhenShown,
+                 drawnAsPicture ? rowsInView(list) : 0);
+        QCOMPARE(list.viewport()->grab().toImage(), shown);
+        QCOMPARE(list.pictureCounts().drawnWhenShown - before.drawnWhenShown,
+                 drawnAsPicture ? rowsInView(list) : 0);
+        const QSize row =
+            list.visualRect(list.model()->index(0, 0)).size() * list.devicePixelRatio();
+        QVERIFY(RowDrawing::threadSurfaceBytes() <
+                qsizetype(row.width()) * row.height() * qsizetype(sizeof(QRgb)));
+        list.setPreparedRows(false);
+        QCOMPARE(list.viewport()->grab().toImage(), shown);
     }
 
     // Below the last row the list shows its own colour, whatever the rows showed there before.

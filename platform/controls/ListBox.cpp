@@ -18,6 +18,20 @@ namespace {
 // How far the pointer must move, horizontally or vertically, before a press becomes a drag.
 constexpr int dragThreshold = 5;
 
+// The rows' pictures are kept up to a budget in kilobytes, a few pages of rows of the whole
+// screen's width, and a row is shown from a picture only when its picture takes at most a share of
+// it: a row made tall by a tall background picture is painted onto the list instead.
+constexpr int pictureBudgetKilobytes = 16 * 1024;
+constexpr int largestPictureKilobytes = pictureBudgetKilobytes / 4;
+
+// What a row's picture counts against the budget: a picture of the whole row at the list's own
+// size, so that the budget holds as many rows whatever their samples' widths and the screen's
+// pixel ratio (at a ratio of 2 they take four times as many bytes).
+int pictureCost(const RowDrawing& drawing) {
+    const QSize row = drawing.size();
+    return int(qMax(qint64(1), qint64(row.width()) * row.height() * qint64(sizeof(QRgb)) / 1024));
+}
+
 class RowDelegate : public QAbstractItemDelegate {
 public:
     explicit RowDelegate(TListBox& list) : QAbstractItemDelegate(&list), m_list(list) {}
@@ -142,6 +156,7 @@ TListBox::TListBox(QWidget* parent) : QListView(parent), m_items(*this) {
     // One worker: Qt loads a typeface, most of what a row costs, holding its font database's
     // lock, so that more workers mostly wait for each other, at a cost of their own.
     m_rowPainters.setMaxThreadCount(1);
+    m_rowPictures.setMaxCost(pictureBudgetKilobytes);
     // Every row paints its whole rectangle, and the paint event what lies below the rows: Qt
     // filling the list's background first would fill each row twice.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -201,8 +216,12 @@ void TListBox::fillWithListColour(QPainter* painter, const QRegion& region) {
         painter->fillRect(rect, viewport()->palette().brush(viewport()->backgroundRole()));
 }
 
+bool TListBox::shownFromPicture(const RowDrawing& drawing) const {
+    return drawing.coversItself() && pictureCost(drawing) <= largestPictureKilobytes;
+}
+
 void TListBox::showRow(QPainter* painter, const QRect& rect, const RowDrawing& drawing) {
-    if (!drawing.coversItself()) {
+    if (!shownFromPicture(drawing)) {
         fillWithListColour(painter, rect);
         drawing.replay(*painter, rect.topLeft());
         return;
@@ -212,6 +231,7 @@ void TListBox::showRow(QPainter* painter, const QRect& rect, const RowDrawing& d
         return;
     }
     const QImage picture = drawing.render();
+    ++m_pictureCounts.drawnWhenShown;
     drawing.show(*painter, rect.topLeft(), picture);
     keepPicture(drawing, picture);
 }
@@ -264,7 +284,7 @@ void TListBox::paintEvent(QPaintEvent* event) {
         fillWithListColour(&painter, uncovered);
     }
     QListView::paintEvent(event);
-    if (preparesRows() && m_aboutToMove)
+    if (preparesRows() && std::exchange(m_aboutToMove, false))
         prepareRowsAround();
 }
 
@@ -312,7 +332,7 @@ void TListBox::prepareRowsAround() {
                 // shown.
                 continue;
             }
-            if (drawing.coversItself() && !m_rowPictures.contains(drawing) &&
+            if (shownFromPicture(drawing) && !m_rowPictures.contains(drawing) &&
                 !m_preparing.contains(drawing)) {
                 m_preparing.insert(drawing);
                 wanted.append(drawing);
@@ -336,6 +356,7 @@ void TListBox::prepare(const QList<RowDrawing>& drawings) {
                 this,
                 [this, drawing, picture] {
                     m_preparing.remove(drawing);
+                    ++m_pictureCounts.drawnOnWorker;
                     keepPicture(drawing, picture);
                 },
                 Qt::QueuedConnection);
@@ -345,11 +366,7 @@ void TListBox::prepare(const QList<RowDrawing>& drawings) {
 }
 
 void TListBox::keepPicture(const RowDrawing& drawing, const QImage& picture) {
-    // Each picture costs what a picture of the whole row would: the budget keeps as many rows
-    // whatever their samples' widths, and holds less than it counts.
-    const QSize row = drawing.size();
-    m_rowPictures.insert(drawing, new QImage(picture),
-                         qMax(1, row.width() * row.height() * int(sizeof(QRgb)) / 1024));
+    m_rowPictures.insert(drawing, new QImage(picture), pictureCost(drawing));
 }
 
 void TListBox::waitForPreparedRows() {

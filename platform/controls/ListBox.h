@@ -102,13 +102,21 @@ public:
     bool dragging() const { return m_drag.active; }
 
     // Owner-drawn rows are recorded as they are painted, and shown from a picture of them kept
-    // under that recording; once the view has moved or the list has the keyboard focus, the rows
-    // a page above and below it are recorded too and their pictures drawn on a worker thread, so
-    // that scrolling on finds them ready (a list only looked at costs nothing more). Off, every
-    // row is painted straight onto the list (tests compare the two).
+    // under that recording; after a paint that follows a move of the view or the keyboard focus
+    // coming to the list, the rows a page above and below it are recorded too and their pictures
+    // drawn on a worker thread, so that scrolling on finds them ready (a list only looked at
+    // costs nothing more). Off, every row is painted straight onto the list (tests compare the
+    // two).
     void setPreparedRows(bool on) { m_preparedRows = on; }
     // Waits until the rows being prepared are ready.
     void waitForPreparedRows();
+    // How many row pictures were drawn: on this thread, for rows shown before they were ready,
+    // and on the worker.
+    struct PictureCounts {
+        int drawnWhenShown = 0;
+        int drawnOnWorker = 0;
+    };
+    PictureCounts pictureCounts() const { return m_pictureCounts; }
 
     // Used by the rows' delegate.
     int measureRow(int index);
@@ -136,9 +144,12 @@ private:
     void drawRow(QPainter* painter, const QRect& rect, int index, bool selected, bool focused);
     void recordRow(RowDrawing& drawing, int index, const QRect& rect, bool selected, bool focused);
     void showRow(QPainter* painter, const QRect& rect, const RowDrawing& drawing);
+    // Whether a row is shown from a picture: it covers itself, and its picture would not take
+    // more than a share of the pictures' budget (a row made tall by a tall picture is painted).
+    bool shownFromPicture(const RowDrawing& drawing) const;
     void fillWithListColour(QPainter* painter, const QRegion& region);
     void prepareRowsAround();
-    // Has the pictures of rows being prepared drawn on the workers.
+    // Has the pictures of rows being prepared drawn on the worker.
     void prepare(const QList<RowDrawing>& drawings);
     void keepPicture(const RowDrawing& drawing, const QImage& picture);
     void click();
@@ -152,12 +163,14 @@ private:
     int m_itemHeight = 16;
     DragMode m_dragMode = DragMode::Manual;
     bool m_preparedRows = true;
-    // Whether the view has moved or may move soon (the list has the keyboard focus).
+    // Whether the view has moved, or may move soon (the keyboard focus came to the list), since
+    // the rows around it were last prepared.
     bool m_aboutToMove = false;
     // Pictures of rows by their recordings, up to a budget in kilobytes: a few pages of rows of
     // the whole screen's width.
-    QCache<RowDrawing, QImage> m_rowPictures{16 * 1024};
+    QCache<RowDrawing, QImage> m_rowPictures;
     QSet<RowDrawing> m_preparing;
+    PictureCounts m_pictureCounts;
     QThreadPool m_rowPainters;
     QFuture<void> m_lastPreparation;
     struct {

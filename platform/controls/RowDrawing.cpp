@@ -114,6 +114,9 @@ void snapToDevicePixel(QPainter& painter, const QPoint& corner) {
 
 namespace {
 
+// A surface larger than this, left by a tall row, is given back once that row is drawn.
+constexpr qsizetype keptSurfaceBytes = 2 * 1024 * 1024;
+
 // Where a thread draws its rows: one surface, grown as rows need, instead of a new picture of
 // the whole row each time (the pictures kept are only the parts that differ from the cover).
 thread_local QImage threadSurface;
@@ -168,7 +171,10 @@ QImage RowDrawing::render() const {
         replay(painter, QPoint(0, 0));
     }
     const QRgb cover = filledPixel(m_operations.front().colour, drawn.format());
-    return drawn.copy(0, 0, columnsUnlike(drawn, pixels, cover), pixels.height());
+    QImage picture = drawn.copy(0, 0, columnsUnlike(drawn, pixels, cover), pixels.height());
+    if (drawn.sizeInBytes() > keptSurfaceBytes)
+        drawn = QImage();
+    return picture;
 }
 
 void RowDrawing::show(QPainter& painter, const QPoint& origin, const QImage& picture) const {
@@ -177,6 +183,10 @@ void RowDrawing::show(QPainter& painter, const QPoint& origin, const QImage& pic
     const Operation& cover = m_operations.front();
     painter.fillRect(cover.rect.translated(origin), cover.colour);
     painter.drawImage(origin, picture);
+}
+
+qsizetype RowDrawing::threadSurfaceBytes() {
+    return threadSurface.sizeInBytes();
 }
 
 bool operator==(const RowDrawing& a, const RowDrawing& b) {

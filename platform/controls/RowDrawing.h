@@ -57,6 +57,9 @@ public:
     // whole device pixel by snapToDevicePixel()).
     void show(QPainter& painter, const QPoint& origin, const QImage& picture) const;
 
+    // The bytes of the surface the calling thread keeps for drawing the rows' pictures.
+    static qsizetype threadSurfaceBytes();
+
     friend bool operator==(const RowDrawing& a, const RowDrawing& b);
     friend size_t qHash(const RowDrawing& drawing, size_t seed);
 
