@@ -220,9 +220,47 @@ private slots:
         list.verticalScrollBar()->setValue(0);
         QVERIFY(sameRows(shown(true), painted, outlines));
         list.waitForPreparedRows();
+        const int drawnHere = list.pictureCounts().drawnWhenShown;
         list.verticalScrollBar()->setValue(list.verticalScrollBar()->pageStep());
         const QImage preparedNext = shown(true);
+        QCOMPARE(list.pictureCounts().drawnWhenShown, drawnHere); // every row came ready
         QVERIFY(sameRows(preparedNext, shown(false), outlines));
+    }
+
+    // A setting changed while the worker draws the rows of the next page (their pictures, of the
+    // older setting, come in after the change) shows on every row of that page.
+    void settingChangedWhilePreparingShows_data() {
+        QTest::addColumn<QString>("setting");
+        for (const char* setting : {"text colour", "background colour", "sample", "style"})
+            QTest::newRow(setting) << QString::fromLatin1(setting);
+    }
+    void settingChangedWhilePreparingShows() {
+        QFETCH(QString, setting);
+        AppFixture app;
+        Formprincipal->TrackBarTaille->setValue(30);
+        Formprincipal->Edittext->setText(QStringLiteral("Portez ce vieux whisky"));
+        Formprincipal->ButtonvisualiserClick();
+        QVERIFY(app.showMainWindow());
+        TListBox& list = *Formprincipal->ListBox1;
+        list.verticalScrollBar()->setValue(1);
+        list.viewport()->grab(); // the paint after a move has the next page prepared
+        const int drawnOnWorker = list.pictureCounts().drawnOnWorker;
+        if (setting == QLatin1String("text colour"))
+            Formprincipal->PanelCouleur->setColor(QColor(200, 0, 40));
+        else if (setting == QLatin1String("background colour"))
+            Formprincipal->PanelCoulFond->setColor(QColor(250, 240, 120));
+        else if (setting == QLatin1String("sample"))
+            Formprincipal->Edittext->setText(QStringLiteral("Hamburgefonstiv"));
+        else
+            Formprincipal->setSampleStyle(fsBold);
+        list.waitForPreparedRows();
+        QVERIFY(list.pictureCounts().drawnOnWorker > drawnOnWorker);
+        list.verticalScrollBar()->setValue(list.verticalScrollBar()->pageStep());
+        const QImage shown = list.viewport()->grab().toImage();
+        list.setPreparedRows(false);
+        QVERIFY(
+            sameRows(shown, list.viewport()->grab().toImage(),
+                     drawnAsOutlines(30, Formprincipal->sampleStyle(), list.devicePixelRatio())));
     }
 
     // A change of setting shows at once: no row is shown from a picture of older settings.
