@@ -11,11 +11,17 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QTranslator>
+#include <algorithm>
 #include <cstdio>
+#include <optional>
+#include <unistd.h>
 
 namespace {
 
 enum ExitCode { done = 0, writeFailed = 1, badArgument = 2 };
+
+// The sheet's file name that stands for standard output.
+const QString standardOutput = QStringLiteral("-");
 
 const QString defaultText = QStringLiteral("Portez ce vieux whisky au juge blond qui fume");
 constexpr int smallestSize = 1;
@@ -26,10 +32,55 @@ struct BadArgument {
     QString message;
 };
 
+// Qt's own options, which Qt takes out of the arguments itself, with one dash or two: those of
+// Qt 6.4's QGuiApplication, QApplication and X11 platform, as their documentation and the
+// libraries have them.
+const QStringList qtOptionsWithValue = {
+    QStringLiteral("platform"),      QStringLiteral("platformpluginpath"),
+    QStringLiteral("platformtheme"), QStringLiteral("plugin"),
+    QStringLiteral("qmljsdebugger"), QStringLiteral("qwindowgeometry"),
+    QStringLiteral("qwindowicon"),   QStringLiteral("qwindowtitle"),
+    QStringLiteral("session"),       QStringLiteral("display"),
+    QStringLiteral("geometry"),      QStringLiteral("title"),
+    QStringLiteral("icon"),          QStringLiteral("name"),
+    QStringLiteral("visual"),        QStringLiteral("style"),
+    QStringLiteral("stylesheet"),
+};
+const QStringList qtFlags = {
+    QStringLiteral("reverse"), QStringLiteral("widgetcount"), QStringLiteral("testability"),
+    QStringLiteral("nograb"),  QStringLiteral("dograb"),      QStringLiteral("qdevel"),
+    QStringLiteral("qdebug"),
+};
+// Options whose value follows an equals sign in the same argument.
+const QStringList qtOptionPrefixes = {QStringLiteral("qmljsdebugger="), QStringLiteral("style="),
+                                      QStringLiteral("stylesheet=")};
+
+enum class QtOption { none, alone, withValue };
+
+QtOption qtOptionOf(QStringView argument) {
+    if (!argument.startsWith(u'-'))
+        return QtOption::none;
+    const QStringView name = argument.mid(argument.startsWith(u"--") ? 2 : 1);
+    if (qtOptionsWithValue.contains(name))
+        return QtOption::withValue;
+    const auto isPrefix = [&](const QString& prefix) { return name.startsWith(prefix); };
+    if (qtFlags.contains(name) ||
+        std::any_of(qtOptionPrefixes.begin(), qtOptionPrefixes.end(), isPrefix))
+        return QtOption::alone;
+    return QtOption::none;
+}
+
+// The program's name and the arguments that are not Qt's own.
 QStringList argumentsOf(int argc, char** argv) {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i)
-        arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 0; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        const QtOption option = i == 0 ? QtOption::none : qtOptionOf(argument);
+        if (option == QtOption::none)
+            arguments << argument;
+        else if (option == QtOption::withValue)
+            ++i; // its value, when there is one, goes with it
+    }
     return arguments;
 }
 
@@ -73,9 +124,6 @@ struct SpecimenRequest {
 };
 
 SpecimenRequest readRequest(const QCommandLineParser& parser) {
-    if (!parser.positionalArguments().isEmpty())
-        throw BadArgument{
-            QStringLiteral("argument inattendu : %1").arg(parser.positionalArguments().first())};
     if (!parser.isSet(QStringLiteral("specimen")))
         throw BadArgument{QStringLiteral("il manque --specimen <fichier>, que les autres "
                                          "options règlent")};
@@ -83,6 +131,10 @@ SpecimenRequest readRequest(const QCommandLineParser& parser) {
     request.path = parser.value(QStringLiteral("specimen"));
     if (request.path.isEmpty())
         throw BadArgument{QStringLiteral("le nom du fichier PDF est vide")};
+    if (request.path == standardOutput && isatty(STDOUT_FILENO))
+        throw BadArgument{QStringLiteral("« --specimen - » écrit la planche sur la sortie "
+                                         "standard, qui est un terminal : redirigez-la vers un "
+                                         "fichier ou un programme")};
     request.settings.text =
         parser.isSet(QStringLiteral("text")) ? parser.value(QStringLiteral("text")) : defaultText;
     if (parser.isSet(QStringLiteral("size"))) {
@@ -112,21 +164,20 @@ void print(FILE* stream, const QString& text) {
     std::fputs(text.toLocal8Bit().constData(), stream);
 }
 
-int fail(ExitCode code, const QString& message) {
-    print(stderr, QStringLiteral("glyphora: %1\n").arg(message));
+int fail(ExitCode code, const QString& message, const QString& usage = {}) {
+    print(stderr, QStringLiteral("glyphora: %1\n%2").arg(message, usage));
     return code;
 }
 
 } // namespace
 
 bool isCommandLineRun(int argc, char** argv) {
-    QCommandLineParser parser;
-    defineOptions(parser);
-    parser.parse(argumentsOf(argc, argv));
-    return !parser.optionNames().isEmpty();
+    return argumentsOf(argc, argv).size() > 1;
 }
 
 int runCommandLine(int argc, char** argv) {
+    // Read before Qt takes its own options out of argv.
+    const QStringList arguments = argumentsOf(argc, argv);
     // No window is shown: no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -139,8 +190,9 @@ int runCommandLine(int argc, char** argv) {
 
     QCommandLineParser parser;
     defineOptions(parser);
-    if (!parser.parse(QCoreApplication::arguments()))
-        return fail(badArgument, parser.errorText());
+    // An argument it does not understand gets the usage too.
+    if (!parser.parse(arguments))
+        return fail(badArgument, parser.errorText(), parser.helpText());
     if (parser.isSet(QStringLiteral("help"))) {
         print(stdout, parser.helpText());
         return done;
@@ -149,6 +201,11 @@ int runCommandLine(int argc, char** argv) {
         print(stdout, QStringLiteral("glyphora %1\n").arg(QCoreApplication::applicationVersion()));
         return done;
     }
+    if (!parser.positionalArguments().isEmpty())
+        return fail(
+            badArgument,
+            QStringLiteral("argument inattendu : %1").arg(parser.positionalArguments().first()),
+            parser.helpText());
     SpecimenRequest request;
     try {
         request = readRequest(parser);
@@ -156,8 +213,12 @@ int runCommandLine(int argc, char** argv) {
         return fail(badArgument, error.message);
     }
     try {
-        OutputFile output(request.path, OutputFile::Waiting::mayWait);
-        writeSpecimen(request.families, request.settings, output);
+        std::optional<OutputFile> output;
+        if (request.path == standardOutput)
+            output.emplace(OutputFile::StandardOutput());
+        else
+            output.emplace(request.path, OutputFile::Waiting::mayWait);
+        writeSpecimen(request.families, request.settings, *output);
     } catch (const Exception& error) {
         return fail(writeFailed, error.message());
     }

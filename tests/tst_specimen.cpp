@@ -6,6 +6,7 @@
 #include "OutputFile.h"
 #include "Screen.h"
 #include "Specimen.h"
+#include "SpecimenCommand.h"
 #include "TestFiles.h"
 
 #include <QAction>
@@ -458,6 +459,10 @@ private slots:
         const QByteArray none;
         const QString size = QStringLiteral(
             "glyphora: la taille doit être un nombre entier de 1 à 70, pas « %1 »\n");
+        QByteArray help;
+        QByteArray nothing;
+        runCommandLine(m_dir.path(), {QStringLiteral("--help")}, help, nothing);
+        const QString usage = QString::fromUtf8(help);
         QTest::newRow("version") << QStringList{"--version"} << none << 0
                                  << QStringLiteral("glyphora 1.02\n") << QString();
         QTest::newRow("size 0") << QStringList{"--specimen", "a.pdf", "--size", "0"} << none << 2
@@ -468,7 +473,8 @@ private slots:
                                        << none << 2 << QString() << size.arg("douze");
         QTest::newRow("no file name") << QStringList{"--specimen"} << none << 2 << QString()
                                       << QStringLiteral("glyphora: Valeur manquante après "
-                                                        "\"--specimen\".\n");
+                                                        "\"--specimen\".\n") +
+                                             usage;
         QTest::newRow("empty file name")
             << QStringList{"--specimen", ""} << none << 2 << QString()
             << QStringLiteral("glyphora: le nom du fichier PDF est vide\n");
@@ -478,10 +484,10 @@ private slots:
                               "règlent\n");
         QTest::newRow("unknown option")
             << QStringList{"--specimen", "a.pdf", "--taille", "12"} << none << 2 << QString()
-            << QStringLiteral("glyphora: Option inconnue \"taille\".\n");
+            << QStringLiteral("glyphora: Option inconnue \"taille\".\n") + usage;
         QTest::newRow("argument too many")
             << QStringList{"--specimen", "a.pdf", "b.pdf"} << none << 2 << QString()
-            << QStringLiteral("glyphora: argument inattendu : b.pdf\n");
+            << QStringLiteral("glyphora: argument inattendu : b.pdf\n") + usage;
         QTest::newRow("family file missing")
             << QStringList{"--specimen", "a.pdf", "--families", "absent.txt"} << none << 2
             << QString() << QStringLiteral("glyphora: Ne peut ouvrir le fichier absent.txt\n");
@@ -493,6 +499,21 @@ private slots:
             << QStringList{"--specimen", "dossier/a.pdf"} << none << 1 << QString()
             << QStringLiteral(
                    "glyphora: Ne peut créer le fichier dossier/a.pdf : le dossier n'existe pas\n");
+        QTest::newRow("a mistyped option")
+            << QStringList{"--speciment", "a.pdf"} << none << 2 << QString()
+            << QStringLiteral("glyphora: Option inconnue \"speciment\".\n") + usage;
+        QTest::newRow("an unknown letter")
+            << QStringList{"-x"} << none << 2 << QString()
+            << QStringLiteral("glyphora: Option inconnue \"x\".\n") + usage;
+        QTest::newRow("an argument alone")
+            << QStringList{"a.pdf"} << none << 2 << QString()
+            << QStringLiteral("glyphora: argument inattendu : a.pdf\n") + usage;
+        QTest::newRow("Qt's own options, with their values")
+            << QStringList{"--version",     "-platform", "offscreen", "-style",   "fusion",
+                           "-reverse",      "-session",  "abc",       "-display", ":9",
+                           "-geometry",     "10x10+1+1", "--title",   "T",        "-style=fusion",
+                           "-qwindowtitle", "T",         "-name",     "n",        "-nograb"}
+            << none << 0 << QStringLiteral("glyphora 1.02\n") << QString();
         QTest::newRow("a full device")
             << QStringList{"--specimen", "/dev/full"} << none << 1 << QString()
             << QStringLiteral("glyphora: Ne peut créer le fichier "
@@ -598,7 +619,7 @@ private slots:
         QVERIFY(entriesOf(m_dir.path()).isEmpty());
     }
     // The sheet goes into a pipe or a device as into a file, and the target stays what it was;
-    // a target that is none of them is refused and left as it was.
+    // "-" is standard output; a target that is none of them is refused and left as it was.
     void commandLineTargets_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("made");       // what is there first, if anything
@@ -630,6 +651,8 @@ private slots:
                                   << "folder" << QStringList() << 1
                                   << cannotWrite.arg("sheet.pdf", "c'est un dossier") << "folder"
                                   << false;
+        QTest::newRow("standard output, a pipe")
+            << "-" << QString() << QStringList() << 0 << QString() << QString() << true;
     }
     void commandLineTargets() {
         QFETCH(QString, target);
@@ -639,7 +662,7 @@ private slots:
         constexpr int repeats = 500;
         writeFile(path(QStringLiteral("familles.txt")),
                   QByteArray("DejaVu Sans\nLiberation Serif\n").repeated(repeats));
-        const QString where = target.startsWith(u'/') ? target : path(target);
+        const QString where = target.startsWith(u'/') || target == u'-' ? target : path(target);
         QString sheet = where;
         QProcess reading;
         if (made == QStringLiteral("pipe")) {
@@ -667,9 +690,14 @@ private slots:
         QTEST(QString::fromUtf8(errors), "errors");
         if (reading.state() != QProcess::NotRunning)
             QVERIFY(reading.waitForFinished());
-        QCOMPARE(output, QByteArray());
-        QTEST(fileKindOf(where), "kind");
-        QCOMPARE(entriesOf(m_dir.path()), before);
+        if (target == u'-') {
+            sheet = path(QStringLiteral("output.pdf"));
+            writeFile(sheet, output);
+        } else {
+            QCOMPARE(output, QByteArray());
+            QTEST(fileKindOf(where), "kind");
+            QCOMPARE(entriesOf(m_dir.path()), before);
+        }
         QFETCH(bool, sheetArrives);
         if (sheetArrives) {
             // The whole sheet: every block of every page.
@@ -682,6 +710,95 @@ private slots:
                        << "Wagon";
             QCOMPARE(blockLinesOf(textOf(sheet)), blocks);
         }
+    }
+
+    // A sheet is no text for a terminal: "-" is refused there, before anything is drawn.
+    void standardOutputThatIsATerminal() {
+        const QString terminalRun = QStringLiteral(R"(
+import os, subprocess, sys
+leader, follower = os.openpty()
+done = subprocess.run(sys.argv[1:], stdout=follower, stderr=subprocess.PIPE)
+sys.stderr.buffer.write(done.stderr)
+sys.exit(done.returncode)
+)");
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        const QTemporaryDir runtime;
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        QByteArray errors;
+        QCOMPARE(run(QStringLiteral("/usr/bin/python3"),
+                     {"-c", terminalRun, GLYPHORA_BINARY, "--specimen", "-"}, nullptr, &errors,
+                     environment),
+                 2);
+        QCOMPARE(QString::fromUtf8(errors),
+                 QStringLiteral("glyphora: « --specimen - » écrit la planche sur la sortie "
+                                "standard, qui est un terminal : redirigez-la vers un fichier ou "
+                                "un programme\n"));
+    }
+
+    // Only Qt's own options, with their values, leave the work to the windows.
+    void qtOptionsGoToTheWindows_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("commandLine");
+        QTest::newRow("none") << QStringList() << false;
+        QTest::newRow("Qt's own") << QStringList{"-platform",
+                                                 "xcb",
+                                                 "-platformpluginpath",
+                                                 "/p",
+                                                 "-platformtheme",
+                                                 "gtk3",
+                                                 "-plugin",
+                                                 "evdevmouse",
+                                                 "-qwindowgeometry",
+                                                 "1x1",
+                                                 "-qwindowicon",
+                                                 "i.png",
+                                                 "-qwindowtitle",
+                                                 "T",
+                                                 "-reverse",
+                                                 "-session",
+                                                 "s",
+                                                 "-display",
+                                                 ":1",
+                                                 "-geometry",
+                                                 "1x1+0+0",
+                                                 "-title",
+                                                 "T",
+                                                 "-icon",
+                                                 "i.png",
+                                                 "-name",
+                                                 "n",
+                                                 "-visual",
+                                                 "TrueColor",
+                                                 "-nograb",
+                                                 "-dograb",
+                                                 "-style",
+                                                 "fusion",
+                                                 "-style=fusion",
+                                                 "-stylesheet",
+                                                 "s.qss",
+                                                 "-stylesheet=s.qss",
+                                                 "-widgetcount",
+                                                 "-qmljsdebugger=port:1",
+                                                 "-testability"}
+                                  << false;
+        QTest::newRow("Qt's own, with two dashes")
+            << QStringList{"--platform", "xcb", "--style=fusion", "--reverse"} << false;
+        QTest::newRow("ours") << QStringList{"--specimen", "a.pdf"} << true;
+        QTest::newRow("a mistyped option") << QStringList{"--speciment", "a.pdf"} << true;
+        QTest::newRow("an unknown letter") << QStringList{"-x"} << true;
+        QTest::newRow("an unknown option after Qt's")
+            << QStringList{"-style", "fusion", "--inconnue"} << true;
+        QTest::newRow("an argument") << QStringList{"a.pdf"} << true;
+    }
+    void qtOptionsGoToTheWindows() {
+        QFETCH(QStringList, arguments);
+        QByteArrayList bytes{"glyphora"};
+        for (const QString& argument : arguments)
+            bytes << argument.toUtf8();
+        std::vector<char*> argv;
+        for (QByteArray& argument : bytes)
+            argv.push_back(argument.data());
+        QTEST(isCommandLineRun(int(argv.size()), argv.data()), "commandLine");
     }
 
     // The window never waits for a reader: a pipe nobody reads gets an error box at once, and
