@@ -21,11 +21,11 @@ QStringList readFamilyFile(const QString& path) {
     if (decoder.hasError() || bytes.contains('\0'))
         throw Exception(QStringLiteral("Le fichier %1 n'est pas un texte UTF-8").arg(path));
     QStringList families;
-    for (QStringView line : QStringTokenizer(text, u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (!line.isEmpty())
-            families.append(line.toString());
+    for (const QStringView line : QStringTokenizer(text, u'\n')) {
+        // Spaces around a name are no part of it; "\r\n" line ends lose their '\r' with them.
+        const QStringView family = line.trimmed();
+        if (!family.isEmpty())
+            families.append(family.toString());
     }
     return families;
 }

@@ -431,6 +431,10 @@ private slots:
             << QByteArray("\xEF\xBB\xBF\xC3\x89l\xC3\xA9phant Gras\nB")
             << QStringList({"Éléphant Gras", "B"});
         QTest::newRow("empty file") << QByteArray() << QStringList();
+        QTest::newRow("spaces and tabs around names")
+            << QByteArray("  A\t\n\t B C  \r\n") << QStringList({"A", "B C"});
+        QTest::newRow("lines of spaces and tabs")
+            << QByteArray(" \n\t\nA\n  \t \r\n") << QStringList({"A"});
     }
     void openReadsTextAsEditorsWriteIt() {
         QFETCH(QByteArray, content);
