@@ -1,33 +1,24 @@
 #include "FamilyFile.h"
 
 #include "Exceptions.h"
+#include "FamilyText.h"
 #include "OutputFile.h"
+#include "RegularFile.h"
 
-#include <QFile>
-#include <QFileInfo>
-#include <QStringConverter>
-#include <QStringTokenizer>
+namespace {
+
+// Far more than every family of the largest font collections, one a line (20,000 families of
+// 60 bytes take 1.2 MB), and little enough to read whole.
+constexpr quint64 maxFamilyFileBytes = 64 * 1024 * 1024;
+
+} // namespace
 
 QStringList readFamilyFile(const QString& path) {
-    // A device or a pipe might never end.
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw EFOpenError(path);
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EFOpenError(path);
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
-    if (decoder.hasError() || bytes.contains('\0'))
-        throw Exception(QStringLiteral("Le fichier %1 n'est pas un texte UTF-8").arg(path));
-    QStringList families;
-    for (const QStringView line : QStringTokenizer(text, u'\n')) {
-        // Spaces around a name are no part of it; "\r\n" line ends lose their '\r' with them.
-        const QStringView family = line.trimmed();
-        if (!family.isEmpty())
-            families.append(family.toString());
-    }
-    return families;
+    const std::optional<QByteArray> bytes = readRegularFile(path, maxFamilyFileBytes);
+    if (!bytes)
+        throw Exception(
+            QStringLiteral("Le fichier %1 est trop grand pour une liste de familles").arg(path));
+    return familiesOfText(*bytes, path);
 }
 
 void writeFamilyFile(const QString& path, const QStringList& families) {

@@ -5,10 +5,9 @@
 
 // Collection files: UTF-8 text, one family a line.
 
-// The families of a text file: UTF-8, one family a line. Takes "\r\n" line ends and a byte-order
-// mark too, as editors write them; names lose the spaces and tabs around them, and lines left
-// empty are skipped. Throws EFOpenError when the file cannot be read (a folder, a device, a pipe:
-// only a plain file is read) and an Exception when it is not UTF-8 text.
+// The families of a text file, as familiesOfText() reads them (FamilyText.h). Throws EFOpenError
+// when the file cannot be read (a folder, a device, a pipe: only a plain file is read), an
+// Exception when it is not UTF-8 text or too large for a list of families.
 QStringList readFamilyFile(const QString& path);
 
 // Writes the families one a line, through a file that replaces the old one only once it is

@@ -1,5 +1,6 @@
 #include "Bitmap.h"
 #include "Exceptions.h"
+#include "FamilyFile.h"
 #include "FontTables.h"
 #include "Graphic.h"
 #include "Icon.h"
@@ -16,7 +17,8 @@
 // Every input that once made a reader misbehave (fixtures/regressions/) and every seed of the fuzz
 // targets (fuzz/corpus/<reader>/) goes through the reader its extension names. A picture must load
 // or be refused with one of our exceptions, and a refused file leaves the picture as it was; a font
-// gives line metrics within the range the reader promises, or none. Every input gives exactly the
+// gives line metrics within the range the reader promises, or none; a collection file gives
+// trimmed, non-empty names or is refused with one of our exceptions. Every input gives exactly the
 // outcome written down for it: in NAME.expected beside a regression input, in
 // fixtures/seed-outcomes/<reader>/NAME.expected for a seed (the fuzzers would take a file beside
 // the seeds for one more seed).
@@ -61,6 +63,7 @@ const QStringList pictureFiles = {QStringLiteral("*.bmp"), QStringLiteral("*.ico
                                   QStringLiteral("*.wmf"), QStringLiteral("*.emf")};
 const QStringList fontFiles = {QStringLiteral("*.ttf"), QStringLiteral("*.otf"),
                                QStringLiteral("*.ttc")};
+const QStringList familyFiles = {QStringLiteral("*.txt")};
 
 // The inputs of a folder whose names match, each with the file its outcome is written in.
 void addRowsFrom(const QDir& dir, const QStringList& patterns, const QDir& outcomes) {
@@ -92,7 +95,7 @@ void compareWithExpected(const QString& outcome) {
     QVERIFY2(
         file.open(QIODevice::ReadOnly),
         qPrintable(QStringLiteral("no outcome written down in %1 for: %2").arg(expected, outcome)));
-    QCOMPARE(outcome, QString::fromUtf8(file.readAll()).trimmed());
+    QCOMPARE(outcome.trimmed(), QString::fromUtf8(file.readAll()).trimmed());
 }
 
 // Faces 0 and 1 (of a collection) and an instance of a variable font's first face.
@@ -162,6 +165,25 @@ private slots:
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QString outcome = fontOutcome(file.readAll());
         QVERIFY2(!outcome.startsWith(QStringLiteral("em size")), qPrintable(outcome));
+        compareWithExpected(outcome);
+    }
+
+    void familyFileGivesFamiliesOrIsRefused_data() { addInputRows(familyFiles); }
+
+    void familyFileGivesFamiliesOrIsRefused() {
+        QFETCH(QString, path);
+        QString outcome;
+        try {
+            const QStringList families = readFamilyFile(path);
+            for (const QString& family : families)
+                QVERIFY(!family.isEmpty() && family == family.trimmed());
+            outcome = QStringLiteral("%1 families: %2")
+                          .arg(families.size())
+                          .arg(families.join(QStringLiteral(" | ")));
+        } catch (const Exception& error) {
+            outcome = error.className() + QStringLiteral(": ") +
+                      QString(error.message()).replace(path, QStringLiteral("<path>"));
+        }
         compareWithExpected(outcome);
     }
 };
