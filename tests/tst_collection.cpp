@@ -460,6 +460,12 @@ private slots:
         QTest::newRow("NUL bytes") << "image.bmp" << QByteArray("BM\0\0A\n", 6) << notText;
         QTest::newRow("Latin-1 text") << "latin1.txt" << QByteArray("Caf\xE9\nB\n") << notText;
         QTest::newRow("a cut sequence at the end") << "cut.txt" << QByteArray("A\n\xC3") << notText;
+        QTest::newRow("a link to /dev/zero")
+            << "zero.txt" << QByteArray("->/dev/zero") << cannotOpen;
+        QTest::newRow("a pipe") << "pipe.txt" << QByteArray("|") << cannotOpen;
+        QTest::newRow("larger than any list of families")
+            << "large.txt" << QByteArray("64 MiB + 1")
+            << QStringLiteral("Le fichier %1 est trop grand pour une liste de familles.");
     }
     void openFailureKeepsTheList() {
         QFETCH(QString, name);
@@ -468,10 +474,19 @@ private slots:
         AppFixture app;
         QTemporaryDir dir;
         const QString path = dir.filePath(name);
-        if (name.endsWith(QLatin1Char('/')))
+        if (name.endsWith(QLatin1Char('/'))) {
             QVERIFY(QDir(dir.path()).mkdir(name));
-        else if (!content.isEmpty())
+        } else if (content.startsWith("->")) {
+            QVERIFY(QFile::link(QString::fromLatin1(content.mid(2)), path));
+        } else if (content == "|") {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else if (content == "64 MiB + 1") {
+            // Sparse: it takes no room on the disk.
+            QFile large(path);
+            QVERIFY(large.open(QIODevice::WriteOnly) && large.resize(64 * 1024 * 1024 + 1));
+        } else if (!content.isEmpty()) {
             writeFile(path, content);
+        }
         addEntries({"A", "B"});
         FormListe->ListBox1->setItemIndex(1);
         openFile(path);
