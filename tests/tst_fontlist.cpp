@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -339,6 +341,47 @@ private slots:
                 qsizetype(row.width()) * row.height() * qsizetype(sizeof(QRgb)));
         list.setPreparedRows(false);
         QCOMPARE(list.viewport()->grab().toImage(), shown);
+    }
+
+    // A font found slow to draw (here one whose every glyph is an outline of 12,000 points, at
+    // 70 points) is drawn on the worker only: once found, its row shows its background until the
+    // worker's picture of it is ready, while the other rows are drawn at once.
+    void slowFontIsDrawnOnTheWorker() {
+        QTemporaryDir dir;
+        const QString heavy = QStringLiteral("Glyphora Heavy");
+        const QString file = dir.filePath(QStringLiteral("heavy.otf"));
+        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
+                                   {QStringLiteral(GLYPHORA_HEAVY_FONT_SCRIPT), heavy,
+                                    QStringLiteral("12000"), file}),
+                 0);
+        const int font = QFontDatabase::addApplicationFont(file);
+        QVERIFY(font >= 0);
+        auto removeFont = qScopeGuard([font] { QFontDatabase::removeApplicationFont(font); });
+        AppFixture app;
+        for (const QString& family : {heavy, QStringLiteral("DejaVu Sans")})
+            FormListe->ListBox1->Items()->Add(family);
+        Formprincipal->SpeedButtonSelection->setDown(true);
+        Formprincipal->TrackBarTaille->setValue(70);
+        Formprincipal->Edittext->setText(QStringLiteral("Portez ce vieux"));
+        Formprincipal->ButtonvisualiserClick();
+        TListBox& list = *Formprincipal->ListBox1;
+        QVERIFY(app.showMainWindow());
+        list.viewport()->grab(); // the first picture of the heavy row finds its font slow
+        const int drawnHere = list.pictureCounts().drawnWhenShown;
+
+        Formprincipal->Edittext->setText(QStringLiteral("Hamburgefonstiv"));
+        const QImage shown = list.viewport()->grab().toImage();
+        QCOMPARE(list.pictureCounts().drawnWhenShown, drawnHere + 1);
+        const QRect heavyRow = list.visualRect(list.model()->index(0, 0));
+        const QImage background = shown.copy(QRect(heavyRow.topLeft() * shown.devicePixelRatio(),
+                                                   heavyRow.size() * shown.devicePixelRatio()));
+        QCOMPARE(pixelsOfColour(background, Qt::white), background.width() * background.height());
+
+        list.waitForPreparedRows();
+        const QImage ready = list.viewport()->grab().toImage();
+        list.setPreparedRows(false);
+        QVERIFY(sameRows(ready, list.viewport()->grab().toImage(),
+                         drawnAsOutlines(70, {}, list.devicePixelRatio())));
     }
 
     // Below the last row the list shows its own colour, whatever the rows showed there before.

@@ -11,6 +11,8 @@
 #include <QPainter>
 #include <QPromise>
 #include <QScopeGuard>
+#include <algorithm>
+#include <ctime>
 #include <memory>
 
 namespace {
@@ -24,12 +26,32 @@ constexpr int dragThreshold = 5;
 constexpr int pictureBudgetKilobytes = 16 * 1024;
 constexpr int largestPictureKilobytes = pictureBudgetKilobytes / 4;
 
+// A picture that took more CPU time than this to draw (most take a millisecond or two) makes its
+// font slow: drawn on the user-interface thread, a few rows in it would hold a frame past the
+// quarter of a second a user waits for.
+constexpr qint64 slowPictureMilliseconds = 50;
+
 // What a row's picture counts against the budget: a picture of the whole row at the list's own
 // size, so that the budget holds as many rows whatever their samples' widths and the screen's
 // pixel ratio (at a ratio of 2 they take four times as many bytes).
 int pictureCost(const RowDrawing& drawing) {
     const QSize row = drawing.size();
     return int(qMax(qint64(1), qint64(row.width()) * row.height() * qint64(sizeof(QRgb)) / 1024));
+}
+
+qint64 threadCpuNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+// The CPU time the calling thread spends drawing a picture, in milliseconds: what the drawing
+// holds that thread up by, however busy the machine is.
+template <typename Draw> QImage timed(Draw draw, qint64& milliseconds) {
+    const qint64 start = threadCpuNanoseconds();
+    QImage picture = draw();
+    milliseconds = (threadCpuNanoseconds() - start) / 1'000'000;
+    return picture;
 }
 
 class RowDelegate : public QAbstractItemDelegate {
@@ -147,7 +169,8 @@ QVariant TListBoxStrings::data(const QModelIndex& index, int role) const {
 }
 
 TListBox::~TListBox() {
-    // The workers post their pictures to this list: none may be left running.
+    // The worker posts its pictures to this list: it stops after the row it is drawing.
+    m_worker.stopping = true;
     m_rowPainters.clear();
     m_rowPainters.waitForDone();
 }
@@ -220,6 +243,17 @@ bool TListBox::shownFromPicture(const RowDrawing& drawing) const {
     return drawing.coversItself() && pictureCost(drawing) <= largestPictureKilobytes;
 }
 
+bool TListBox::leftToWorker(const RowDrawing& drawing) {
+    if (!m_slowFonts.isEmpty()) {
+        const QList<QFont> fonts = drawing.textFonts();
+        if (std::any_of(fonts.cbegin(), fonts.cend(),
+                        [this](const QFont& font) { return m_slowFonts.contains(font); }))
+            return true;
+    }
+    const QMutexLocker locked(&m_worker.lock);
+    return m_worker.drawing == drawing;
+}
+
 void TListBox::showRow(QPainter* painter, const QRect& rect, const RowDrawing& drawing) {
     if (!shownFromPicture(drawing)) {
         fillWithListColour(painter, rect);
@@ -230,8 +264,19 @@ void TListBox::showRow(QPainter* painter, const QRect& rect, const RowDrawing& d
         drawing.show(*painter, rect.topLeft(), *kept);
         return;
     }
-    const QImage picture = drawing.render();
+    if (leftToWorker(drawing)) {
+        drawing.replayBackground(*painter, rect.topLeft());
+        m_awaited.insert(drawing);
+        if (!m_preparing.contains(drawing)) {
+            m_preparing.insert(drawing);
+            prepare({drawing});
+        }
+        return;
+    }
+    qint64 milliseconds = 0;
+    const QImage picture = timed([&] { return drawing.render(); }, milliseconds);
     ++m_pictureCounts.drawnWhenShown;
+    noteDrawingTime(drawing, milliseconds);
     drawing.show(*painter, rect.topLeft(), picture);
     keepPicture(drawing, picture);
 }
@@ -350,19 +395,41 @@ void TListBox::prepare(const QList<RowDrawing>& drawings) {
     m_rowPainters.start([this, drawings, done] {
         done->start();
         for (const RowDrawing& drawing : drawings) {
-            const QImage picture = drawing.render();
+            if (m_worker.stopping)
+                break;
+            {
+                const QMutexLocker locked(&m_worker.lock);
+                m_worker.drawing = drawing;
+            }
+            qint64 milliseconds = 0;
+            const QImage picture = timed([&] { return drawing.render(); }, milliseconds);
             releaseThreadFonts();
             QMetaObject::invokeMethod(
                 this,
-                [this, drawing, picture] {
-                    m_preparing.remove(drawing);
-                    ++m_pictureCounts.drawnOnWorker;
-                    keepPicture(drawing, picture);
+                [this, drawing, picture, milliseconds] {
+                    takePrepared(drawing, picture, milliseconds);
                 },
                 Qt::QueuedConnection);
+            const QMutexLocker locked(&m_worker.lock);
+            m_worker.drawing = RowDrawing();
         }
         done->finish();
     });
+}
+
+void TListBox::takePrepared(const RowDrawing& drawing, const QImage& picture, qint64 milliseconds) {
+    m_preparing.remove(drawing);
+    ++m_pictureCounts.drawnOnWorker;
+    noteDrawingTime(drawing, milliseconds);
+    keepPicture(drawing, picture);
+    if (m_awaited.remove(drawing))
+        viewport()->update();
+}
+
+void TListBox::noteDrawingTime(const RowDrawing& drawing, qint64 milliseconds) {
+    if (milliseconds > slowPictureMilliseconds)
+        for (const QFont& font : drawing.textFonts())
+            m_slowFonts.insert(font);
 }
 
 void TListBox::keepPicture(const RowDrawing& drawing, const QImage& picture) {

@@ -8,8 +8,10 @@
 #include <QFlags>
 #include <QFuture>
 #include <QListView>
+#include <QMutex>
 #include <QSet>
 #include <QThreadPool>
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -105,8 +107,9 @@ public:
     // under that recording; after a paint that follows a move of the view or the keyboard focus
     // coming to the list, the rows a page above and below it are recorded too and their pictures
     // drawn on a worker thread, so that scrolling on finds them ready (a list only looked at
-    // costs nothing more). Off, every row is painted straight onto the list (tests compare the
-    // two).
+    // costs nothing more). A row in a font found slow to draw, or one the worker is drawing, is
+    // not drawn on this thread: it shows its background until the worker's picture is ready.
+    // Off, every row is painted straight onto the list (tests compare the two).
     void setPreparedRows(bool on) { m_preparedRows = on; }
     // Waits until the rows being prepared are ready.
     void waitForPreparedRows();
@@ -147,10 +150,16 @@ private:
     // Whether a row is shown from a picture: it covers itself, and its picture would not take
     // more than a share of the pictures' budget (a row made tall by a tall picture is painted).
     bool shownFromPicture(const RowDrawing& drawing) const;
+    // Whether the user-interface thread leaves a row's picture to the worker: its font was found
+    // slow to draw, or the worker is drawing that very row now.
+    bool leftToWorker(const RowDrawing& drawing);
     void fillWithListColour(QPainter* painter, const QRegion& region);
     void prepareRowsAround();
     // Has the pictures of rows being prepared drawn on the worker.
     void prepare(const QList<RowDrawing>& drawings);
+    // Takes a picture the worker drew, repainting the list when a row waits for it.
+    void takePrepared(const RowDrawing& drawing, const QImage& picture, qint64 milliseconds);
+    void noteDrawingTime(const RowDrawing& drawing, qint64 milliseconds);
     void keepPicture(const RowDrawing& drawing, const QImage& picture);
     void click();
     void moveDrag(const QPoint& globalPosition);
@@ -170,9 +179,19 @@ private:
     // the whole screen's width.
     QCache<RowDrawing, QImage> m_rowPictures;
     QSet<RowDrawing> m_preparing;
+    // Rows shown with their background only, repainted once their pictures are ready.
+    QSet<RowDrawing> m_awaited;
+    // Fonts of rows whose pictures took too long to draw.
+    QSet<QFont> m_slowFonts;
     PictureCounts m_pictureCounts;
     QThreadPool m_rowPainters;
     QFuture<void> m_lastPreparation;
+    // Shared with the worker: whether the list is going away, and the row it is drawing.
+    struct {
+        std::atomic<bool> stopping = false;
+        QMutex lock;
+        RowDrawing drawing;
+    } m_worker;
     struct {
         bool pending = false; // the button went down on a row in automatic mode
         bool active = false;  // the pointer has moved far enough: the list is being dragged

@@ -88,7 +88,23 @@ QSize RowDrawing::pixelSize() const {
     return (QSizeF(m_size) * m_pixelRatio).toSize();
 }
 
+QList<QFont> RowDrawing::textFonts() const {
+    QList<QFont> fonts;
+    for (const Operation& operation : m_operations)
+        if (operation.kind == Operation::Kind::Text)
+            fonts.append(operation.font.toQFont());
+    return fonts;
+}
+
 void RowDrawing::replay(QPainter& painter, const QPoint& origin) const {
+    replay(painter, origin, true);
+}
+
+void RowDrawing::replayBackground(QPainter& painter, const QPoint& origin) const {
+    replay(painter, origin, false);
+}
+
+void RowDrawing::replay(QPainter& painter, const QPoint& origin, bool withText) const {
     for (const Operation& operation : m_operations) {
         switch (operation.kind) {
         case Operation::Kind::Fill:
@@ -98,8 +114,9 @@ void RowDrawing::replay(QPainter& painter, const QPoint& origin) const {
             painter.drawImage(operation.at + origin, operation.image);
             break;
         case Operation::Kind::Text:
-            drawCanvasText(painter, operation.at + origin, operation.text, operation.font,
-                           operation.colour, operation.opaque, operation.background);
+            if (withText)
+                drawCanvasText(painter, operation.at + origin, operation.text, operation.font,
+                               operation.colour, operation.opaque, operation.background);
             break;
         }
     }

@@ -46,8 +46,12 @@ public:
     // Whether the first operation covers the whole row with an opaque colour: only then does the
     // row's picture hold everything it shows, whatever lay under it.
     bool coversItself() const;
+    // The fonts the row's text is drawn in.
+    QList<QFont> textFonts() const;
     // Draws the operations with the row's top-left corner at origin.
     void replay(QPainter& painter, const QPoint& origin) const;
+    // Draws them all but the text: the row's background, shown while its picture is not ready.
+    void replayBackground(QPainter& painter, const QPoint& origin) const;
     // The row's picture at the recording's pixel ratio, drawn on whatever thread calls it, only
     // for a row that covers itself: its pixels from the left edge to the last column that differs
     // from the colour covering the row (a sample seldom spans a full-screen row), which show()
@@ -83,6 +87,7 @@ private:
                    a.background == b.background;
         }
     };
+    void replay(QPainter& painter, const QPoint& origin, bool withText) const;
 
     QSize m_size;
     qreal m_pixelRatio;
