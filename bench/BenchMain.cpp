@@ -13,6 +13,7 @@
 #include "Screen.h"
 #include "SpecimenBench.h"
 #include "TableReads.h"
+#include "Typing.h"
 
 #include <QApplication>
 #include <QDir>
@@ -35,9 +36,23 @@ const QString tableReadsMode = QStringLiteral("table-reads");
 const QString paintMode = QStringLiteral("paint");
 const QString checkMode = QStringLiteral("check-heights");
 const QString pageMode = QStringLiteral("page");
+const QString typeMode = QStringLiteral("type");
 const QString freeTypeFloorMode = QStringLiteral("freetype-floor");
 
 QString scaleFontsFolder;
+
+// The generated heavy families (make_font_families.py): their names hold this mark. Each has
+// glyphs of as many points as FreeType draws at the size it is measured at.
+const QString heavyFamilyMark = QStringLiteral("Glyphora Heavy");
+struct HeavyFont {
+    const char* file;
+    int pointSize;
+};
+// Typing is measured at the size the program starts with and at the largest.
+const QList<int> typingSizes{30, 70};
+const HeavyFont heavyFonts[] = {{"AaGlyphoraHeavy-30000.otf", 30},
+                                {"GlyphoraHeavy-18000.otf", pagingSize}};
+constexpr int heavyFamilies = int(std::size(heavyFonts));
 
 // ---- Child modes: each prints "name value" lines on standard output.
 
@@ -96,16 +111,37 @@ qint64 percentile(QList<qint64> values, double share) {
     return values[qMin(values.size() - 1, qsizetype(share * double(values.size())))];
 }
 
-int runPaging(const QString& how) {
+// How many rows of the list are the generated heavy families: a run meant to meet them that
+// does not is no measure of them.
+void printHeavyRows() {
+    printFigure("heavy_rows", double(Screen->Fonts.filter(heavyFamilyMark).size()));
+}
+
+int runPaging(const QString& how, const QString& presses) {
     const ProgramWindows windows;
     const PagingFigures figures =
-        measurePaging(windows.mainWindow(), how == QLatin1String("prepared"));
+        measurePaging(windows.mainWindow(), how == QLatin1String("prepared"),
+                      presses == QLatin1String("held") ? Presses::Held : Presses::WithPauses);
     printFigure("pages", double(figures.pageNanoseconds.size()));
     printFigure("page_median_ns", double(percentile(figures.pageNanoseconds, 0.5)));
     printFigure("page_p95_ns", double(percentile(figures.pageNanoseconds, 0.95)));
+    printFigure("page_longest_ns", double(percentile(figures.pageNanoseconds, 1)));
+    printFigure("ui_pictures", figures.picturesDrawnWhenShown);
     printFigure("total_cpu_ns", double(figures.totalCpuNanoseconds));
     printFigure("peak_before", double(figures.peakBeforeBytes));
     printFigure("peak_after", double(figures.peakAfterBytes));
+    printHeavyRows();
+    return 0;
+}
+
+int runTyping(int size) {
+    const ProgramWindows windows;
+    const TypingFigures figures = measureTyping(windows.mainWindow(), size);
+    const QList<qint64> keys = figures.letterNanoseconds + figures.enterNanoseconds;
+    printFigure("enter_median_ns", double(percentile(figures.enterNanoseconds, 0.5)));
+    printFigure("key_longest_ns", double(percentile(keys, 1)));
+    printFigure("ui_pictures", figures.picturesDrawnWhenShown);
+    printHeavyRows();
     return 0;
 }
 
@@ -164,17 +200,39 @@ QProcessEnvironment fullScreenEnvironment() {
     return environment;
 }
 
-void paging(benchmark::State& state, const QString& how) {
+// The system's fonts and the generated heavy families.
+QProcessEnvironment withHeavyFonts(QProcessEnvironment environment) {
+    environment.insert(QStringLiteral("FONTCONFIG_FILE"),
+                       QDir(scaleFontsFolder).filePath(QStringLiteral("heavy/fonts.conf")));
+    return environment;
+}
+
+// A child run of a mode whose figures are all kept as counters, its CPU time or a figure of its
+// own as the iteration's time.
+void inChild(benchmark::State& state, const QStringList& arguments,
+             const QProcessEnvironment& environment, const char* timeFigure) {
     for (auto _ : state) {
-        const ChildRun run = runThisInMode({pageMode, how}, fullScreenEnvironment());
+        const ChildRun run = runThisInMode(arguments, environment);
         if (!checkChild(state, run))
             return;
         const QHash<QString, double> figures = figuresOf(run);
-        state.SetIterationTime(figures.value(QStringLiteral("total_cpu_ns")) / 1e9);
-        for (const char* name :
-             {"pages", "page_median_ns", "page_p95_ns", "peak_before", "peak_after"})
-            state.counters[name] = figures.value(QString::fromLatin1(name));
+        state.SetIterationTime(timeFigure ? figures.value(QString::fromLatin1(timeFigure)) / 1e9
+                                          : run.cpuSeconds);
+        for (auto figure = figures.cbegin(); figure != figures.cend(); ++figure)
+            state.counters[figure.key().toStdString()] = figure.value();
     }
+}
+
+void paging(benchmark::State& state, const QStringList& arguments, bool heavy) {
+    const QProcessEnvironment environment = fullScreenEnvironment();
+    inChild(state, QStringList{pageMode} + arguments,
+            heavy ? withHeavyFonts(environment) : environment, "total_cpu_ns");
+}
+
+void typing(benchmark::State& state, bool heavy) {
+    const QProcessEnvironment environment = fullScreenEnvironment();
+    inChild(state, {typeMode, QString::number(state.range(0))},
+            heavy ? withHeavyFonts(environment) : environment, nullptr);
 }
 
 void freeTypeFloor(benchmark::State& state) {
@@ -316,12 +374,28 @@ void registerBenchmarks() {
                                      QString::fromLatin1(how))
             ->Iterations(1)
             ->UseManualTime();
-    for (const char* how : {"prepared", "painted"})
-        benchmark::RegisterBenchmark((std::string("page/") + how).c_str(), paging,
-                                     QString::fromLatin1(how))
+    const auto registerPaging = [](const char* name, const QStringList& arguments, bool heavy) {
+        benchmark::RegisterBenchmark(name, paging, arguments, heavy)
             ->Iterations(1)
             ->Repetitions(3)
             ->UseManualTime();
+    };
+    registerPaging("page/prepared", {QStringLiteral("prepared")}, false);
+    registerPaging("page/painted", {QStringLiteral("painted")}, false);
+    registerPaging("page/held", {QStringLiteral("prepared"), QStringLiteral("held")}, false);
+    const auto registerTyping = [](const char* name, bool heavy) {
+        auto* registered = benchmark::RegisterBenchmark(name, typing, heavy);
+        for (int size : typingSizes)
+            registered->Arg(size);
+        registered->Iterations(1)->Repetitions(3)->UseManualTime();
+    };
+    registerTyping("type/installed", false);
+    if (!scaleFontsFolder.isEmpty()) {
+        registerPaging("page/heavy", {QStringLiteral("prepared")}, true);
+        registerPaging("page/held-heavy", {QStringLiteral("prepared"), QStringLiteral("held")},
+                       true);
+        registerTyping("type/heavy", true);
+    }
     benchmark::RegisterBenchmark("page/freetype", freeTypeFloor)
         ->Iterations(1)
         ->Repetitions(3)
@@ -360,6 +434,31 @@ HeightComparison checkHeightsOnThisMachine() {
             total.differences.append(QStringLiteral("(a checking process failed)"));
     }
     return total;
+}
+
+// How many points FreeType draws for a glyph of each heavy font at its size, as Qt has it draw.
+QList<int> heavyGlyphPoints() {
+    QList<int> points;
+    for (const HeavyFont& font : heavyFonts)
+        points.append(drawnOutlinePoints(
+            QDir(scaleFontsFolder).filePath(QStringLiteral("heavy/fonts/") + font.file), U'P',
+            font.pointSize));
+    return points;
+}
+
+// Whether FreeType draws the heavy glyphs and every run with the heavy fonts listed them.
+bool heavyFontsMeasured(const ResultCollector& results, const QList<int>& heavyPoints) {
+    if (heavyPoints.contains(0))
+        return false;
+    QStringList benchmarks{QStringLiteral("page/heavy"), QStringLiteral("page/held-heavy")};
+    for (int size : typingSizes)
+        benchmarks.append(QStringLiteral("type/heavy/%1").arg(size));
+    for (const QString& benchmark : benchmarks) {
+        const auto rows = results.counter(benchmark, "heavy_rows");
+        if (rows && *rows != heavyFamilies)
+            return false;
+    }
+    return true;
 }
 
 // ---- The table.
@@ -487,6 +586,38 @@ void addPagingLines(const ResultCollector& results, QList<TableLine>& lines) {
                       met(*after <= 1.5 * *before)});
 }
 
+void addHeavyLines(const ResultCollector& results, const QList<int>& heavyPoints,
+                   QList<TableLine>& lines) {
+    const auto longest = [&](const QString& measure, const QString& heavy, const QString& installed,
+                             const char* counter) {
+        const auto mine = results.counter(heavy, counter);
+        const auto theirs = results.counter(installed, counter);
+        if (!mine || !theirs)
+            return;
+        lines.append({measure, milliseconds(*mine / 1e9),
+                      QStringLiteral("installed only: ") + milliseconds(*theirs / 1e9),
+                      ratio(*mine / *theirs), QStringLiteral("≤ 250 ms"), met(*mine <= 250e6)});
+    };
+    longest(QStringLiteral("Page Down in full screen at 10 pt, key held down: longest frame, "
+                           "heavy families among the installed"),
+            QStringLiteral("page/held-heavy"), QStringLiteral("page/held"), "page_longest_ns");
+    longest(QStringLiteral("Page Down in full screen at 10 pt, with pauses: longest frame, "
+                           "heavy families among the installed"),
+            QStringLiteral("page/heavy"), QStringLiteral("page/prepared"), "page_longest_ns");
+    for (int size : typingSizes)
+        longest(QStringLiteral("Typing at %1 pt in full screen, Enter after each word: longest "
+                               "frame, a heavy family on the first page")
+                    .arg(size),
+                QStringLiteral("type/heavy/%1").arg(size),
+                QStringLiteral("type/installed/%1").arg(size), "key_longest_ns");
+    for (qsizetype font = 0; font < heavyPoints.size(); ++font)
+        lines.append({QStringLiteral("Points of a glyph of %1, as FreeType draws it at %2 pt")
+                          .arg(QString::fromLatin1(heavyFonts[font].file))
+                          .arg(heavyFonts[font].pointSize),
+                      count(heavyPoints[font]), QStringLiteral("FreeType's limit: 32,767"),
+                      QString(), QString(), QString()});
+}
+
 void addStartupLines(const ResultCollector& results, QList<TableLine>& lines) {
     const QString program = QStringLiteral("startup/glyphora");
     const QString bare = QStringLiteral("startup/bare");
@@ -549,7 +680,9 @@ int main(int argc, char** argv) {
     if (arguments.size() >= 3 && arguments[1] == paintMode)
         return runPaint(arguments[2]);
     if (arguments.size() >= 3 && arguments[1] == pageMode)
-        return runPaging(arguments[2]);
+        return runPaging(arguments[2], arguments.value(3));
+    if (arguments.size() >= 3 && arguments[1] == typeMode)
+        return runTyping(arguments.value(2).toInt());
     if (arguments.size() >= 2 && arguments[1] == freeTypeFloorMode)
         return runFreeTypeFloor();
     if (arguments.size() >= 4 && arguments[1] == checkMode)
@@ -568,6 +701,8 @@ int main(int argc, char** argv) {
     addScalingLines(results, lines);
     addPaintLines(results, lines);
     addPagingLines(results, lines);
+    const QList<int> heavyPoints = scaleFontsFolder.isEmpty() ? QList<int>() : heavyGlyphPoints();
+    addHeavyLines(results, heavyPoints, lines);
     addStartupLines(results, lines);
     addSpecimenLine(results, lines);
     HeightComparison check;
@@ -583,6 +718,11 @@ int main(int argc, char** argv) {
     // Qt's is a fault of the program, and fails the run.
     if (options.checkHeights && (!check.differences.isEmpty() || check.compared == 0)) {
         std::fprintf(stderr, "glyphora_bench: the row heights are not all Qt's\n");
+        return 1;
+    }
+    // So does a heavy font that FreeType does not draw, or that the runs meant to meet it missed.
+    if (!scaleFontsFolder.isEmpty() && !heavyFontsMeasured(results, heavyPoints)) {
+        std::fprintf(stderr, "glyphora_bench: the heavy fonts were not measured\n");
         return 1;
     }
     return 0;

@@ -8,21 +8,18 @@
 #include "SpeedButton.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QSlider>
 #include <QWindow>
 #include <ctime>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
 #include <sys/resource.h>
 
 namespace {
-
-qint64 threadCpuNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
-}
 
 qint64 processCpuNanoseconds() {
     rusage usage{};
@@ -58,18 +55,28 @@ void pressPageDown(TListBox& list) {
 
 } // namespace
 
-PagingFigures measurePaging(TFormprincipal& window, bool prepared) {
-    TListBox& list = *window.ListBox1;
-    list.setPreparedRows(prepared);
-    window.TrackBarTaille->setValue(pagingSize);
-    window.Edittext->setText(pagingSample);
-    window.ButtonvisualiserClick();
+qint64 threadCpuNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+void showFullScreen(TFormprincipal& window) {
     window.show();
     while (!window.windowHandle() || !window.windowHandle()->isExposed())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     window.SpeedButton1->setDown(true);
     window.SpeedButton1Click();
     settle();
+}
+
+PagingFigures measurePaging(TFormprincipal& window, bool prepared, Presses presses) {
+    TListBox& list = *window.ListBox1;
+    list.setPreparedRows(prepared);
+    window.TrackBarTaille->setValue(pagingSize);
+    window.Edittext->setText(pagingSample);
+    window.ButtonvisualiserClick();
+    showFullScreen(window);
 
     PagingFigures figures;
     figures.peakBeforeBytes = peakResidentBytes();
@@ -79,15 +86,20 @@ PagingFigures measurePaging(TFormprincipal& window, bool prepared) {
     settle();
     list.waitForPreparedRows();
     settle();
+    const int drawnBefore = list.pictureCounts().drawnWhenShown;
     while (!lastRowShown(list)) {
         const qint64 start = threadCpuNanoseconds();
         pressPageDown(list);
         settle();
         figures.pageNanoseconds.append(threadCpuNanoseconds() - start);
-        // The moment before the next press, in which the rows about to come are prepared.
-        list.waitForPreparedRows();
-        settle();
+        if (presses == Presses::WithPauses) {
+            // The moment before the next press, in which the rows about to come are prepared.
+            list.waitForPreparedRows();
+            settle();
+        }
     }
+    list.waitForPreparedRows();
+    figures.picturesDrawnWhenShown = list.pictureCounts().drawnWhenShown - drawnBefore;
     figures.totalCpuNanoseconds = processCpuNanoseconds() - cpuBefore;
     figures.peakAfterBytes = peakResidentBytes();
     return figures;
@@ -114,4 +126,23 @@ qint64 freeTypeFloorNanoseconds(int& faces) {
     const qint64 spent = processCpuNanoseconds() - start;
     FT_Done_FreeType(library);
     return spent;
+}
+
+int drawnOutlinePoints(const QString& fontFile, char32_t character, int pointSize) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library))
+        return 0;
+    const FT_Bool darkening = false; // the property's name says "no stem darkening"
+    FT_Property_Set(library, "cff", "no-stem-darkening", &darkening);
+    FT_Face face = nullptr;
+    int points = 0;
+    if (!FT_New_Face(library, QFile::encodeName(fontFile).constData(), 0, &face)) {
+        FT_Set_Char_Size(face, 0, pointSize * 64, 96, 96);
+        if (!FT_Load_Glyph(face, FT_Get_Char_Index(face, character),
+                           FT_LOAD_TARGET_LIGHT | FT_LOAD_NO_BITMAP))
+            points = face->glyph->outline.n_points;
+        FT_Done_Face(face);
+    }
+    FT_Done_FreeType(library);
+    return points;
 }
