@@ -2,19 +2,20 @@
 BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 
-# What building and running the program needs.
+# What building and running the program needs (Pango and cairo lay out and write the specimen sheet).
 RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
-	libfontconfig-dev qt6-qpa-plugins qt6-base-private-dev qt6-translations-l10n fonts-liberation fonts-dejavu-core
+	libfontconfig-dev qt6-qpa-plugins qt6-base-private-dev qt6-translations-l10n fonts-liberation fonts-dejavu-core \
+	libpango1.0-dev libcairo2-dev
 # What packaging and checking the launcher and the AppStream data need.
 PACKAGE_PACKAGES := dpkg-dev file desktop-file-utils appstream
 # What the tests add: the packaging tools (the package is built, unpacked and started), a
 # headless X server, input and window tools, the accessibility bus and its Python bindings, a
 # window manager, screenshots, fontTools for the stress tests' renamed fonts and the specimen
-# tests' font without Latin letters, a family that several foundries provide (URW's), and
-# poppler's tools to read specimen sheets back as text and as pictures.
+# tests' font without Latin letters, a family that several foundries provide (URW's), poppler's
+# tools to read specimen sheets back as text and as pictures, and a CJK face for sheets in Chinese.
 TEST_PACKAGES := $(RUN_PACKAGES) $(PACKAGE_PACKAGES) xvfb xauth xdotool x11-utils openbox dbus dbus-daemon \
 	at-spi2-core python3 python3-gi gir1.2-atspi-2.0 imagemagick python3-fonttools \
-	fonts-urw-base35 poppler-utils
+	fonts-urw-base35 poppler-utils fonts-noto-cjk
 # What the reliability checks add: clang with libFuzzer and the sanitizer runtimes, and valgrind.
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang-14 libclang-rt-14-dev
 LEAKCHECK_PACKAGES := $(TEST_PACKAGES) valgrind

@@ -1,60 +1,51 @@
 #include "Specimen.h"
 
-#include "Exceptions.h"
 #include "OutputFile.h"
+#include "PdfDocument.h"
+#include "SheetText.h"
 
-#include <QBuffer>
 #include <QDate>
-#include <QFontMetricsF>
 #include <QLocale>
-#include <QPageLayout>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QRawFont>
-#include <QSet>
+#include <cstring>
+#include <pango/pangocairo.h>
 
 namespace {
+
+// The page, in points: A4 and its margins.
+constexpr double millimetres(double value) {
+    return value * 72 / 25.4;
+}
+constexpr double pageWidth = millimetres(210);
+constexpr double pageHeight = millimetres(297);
+constexpr double leftMargin = millimetres(15);
+constexpr double topMargin = millimetres(15);
+constexpr double areaWidth = pageWidth - leftMargin - millimetres(15);
+constexpr double areaHeight = pageHeight - topMargin - millimetres(12);
 
 // The layout, in points.
 constexpr int nameSize = 8;
 constexpr int footerSize = 7;
-constexpr qreal nameGap = 2;       // between a name and its sample
-constexpr qreal samplePadding = 3; // around a sample's text and picture, inside its background
-constexpr qreal blockGap = 10;     // between two blocks
-constexpr qreal noteGap = 8;       // between a name and its note
-constexpr qreal footerGap = 12;    // between the last block and the footer
+constexpr double nameGap = 2;       // between a name and its sample
+constexpr double samplePadding = 3; // around a sample's text and picture, inside its background
+constexpr double blockGap = 10;     // between two blocks
+constexpr double noteGap = 8;       // between a name and its note
+constexpr double footerGap = 12;    // between the last block and the footer
 // The resolution a background picture is seen at in the list, at which it is drawn on paper.
-constexpr qreal screenDotsPerInch = 96;
+constexpr double screenDotsPerInch = 96;
 constexpr int notedCharacters = 10;
 
 const QColor noteColour(0xa0, 0x10, 0x10);
 const QColor footerColour(0x55, 0x55, 0x55);
 
-// A family's block, laid out: where it goes, and what its name line says. It keeps no font: Qt
-// keeps a font's typeface loaded as long as the font lives, and the more fonts are alive, the
-// longer every new one takes to load.
-struct Block {
-    QString family;
-    QString note;
-    qreal sampleHeight = 0;
-    int page = 0;
-    qreal top = 0;
-};
-
-// The interface face for the sheet's own texts (names, notes, footers), without ligatures, so that
-// they are searched and copied as their letters: Qt forms no ligatures in spaced-out text, and
-// this spacing is far below anything seen.
-QFont labelFont(int pointSize) {
-    QFont font = makeFont(interfaceFaceName, pointSize, {});
-    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.02);
-    return font;
+void setColour(cairo_t* cairo, const QColor& colour) {
+    cairo_set_source_rgba(cairo, colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF());
 }
 
-// A character as the note shows it: itself, or its code where it would not be seen.
-QString describeCharacter(char32_t character, const QFontMetricsF& note) {
-    if (QChar::isPrint(character) && !QChar::isSpace(character) && note.inFontUcs4(character))
-        return QString::fromUcs4(&character, 1);
-    return QStringLiteral("U+%1").arg(uint(character), 4, 16, QLatin1Char('0')).toUpper();
+// Draws a layout with its top left corner at a point.
+void drawLabel(cairo_t* cairo, PangoLayout* label, double x, double y, const QColor& colour) {
+    setColour(cairo, colour);
+    cairo_move_to(cairo, x, y);
+    pango_cairo_show_layout(cairo, label);
 }
 
 QString describeSettings(const SampleSettings& settings) {
@@ -74,73 +65,62 @@ QString describeSettings(const SampleSettings& settings) {
         .arg(style, settings.textColour.name(), settings.backgroundColour.name(), picture);
 }
 
-// The font a family's sample is drawn in: its own typeface alone, as the font list's rows draw
-// it.
-QFont sampleFont(const QString& face, const SampleSettings& settings) {
-    return makeUnmergedFont(face, settings.size, settings.style);
+// The picture, copied into memory of cairo's own, which the PDF may read until it is finished.
+CairoSurface pictureSurface(const QImage& picture) {
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    CairoSurface surface(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, image.width(), image.height()));
+    cairo_surface_flush(surface.get());
+    unsigned char* pixels = cairo_image_surface_get_data(surface.get());
+    const int stride = cairo_image_surface_get_stride(surface.get());
+    // Both are premultiplied 32-bit words in the machine's byte order.
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(pixels + qsizetype(y) * stride, image.constScanLine(y),
+                    size_t(image.width()) * 4);
+    cairo_surface_mark_dirty(surface.get());
+    return surface;
 }
 
-// The characters of text that the font cannot draw, each once, in the order they first come.
-QList<char32_t> missingCharacters(const QFont& font, const QString& text) {
-    const QRawFont face = QRawFont::fromFont(font);
-    QList<char32_t> missing;
-    QSet<char32_t> seen;
-    for (char32_t character : text.toUcs4())
-        if (!seen.contains(character)) {
-            seen.insert(character);
-            if (!face.supportsCharacter(character))
-                missing.append(character);
-        }
-    return missing;
-}
+// The part of a sample that one page holds: its background's place and the lines on it.
+struct SamplePart {
+    int page = 0;
+    double top = 0;
+    double height = 0;
+    qsizetype firstLine = 0;
+    qsizetype endLine = 0;
+};
 
-// The note beside a family's name: how many characters it lacks and the first ten of them.
-QString missingCharactersNote(const QList<char32_t>& missing, const QFont& font) {
-    if (missing.isEmpty())
-        return {};
-    const QFontMetricsF metrics(font);
-    QStringList shown;
-    for (qsizetype i = 0; i < missing.size() && i < notedCharacters; ++i)
-        shown.append(describeCharacter(missing[i], metrics));
-    if (missing.size() > notedCharacters)
-        shown.append(QStringLiteral("…"));
-    if (missing.size() == 1)
-        return QStringLiteral("1 caractère manquant : %1").arg(shown.first());
-    return QStringLiteral("%1 caractères manquants : %2").arg(missing.size()).arg(shown.join(u' '));
-}
+// A family's block, laid out: where its name line goes, what it says, and where each part of its
+// sample goes. It keeps no layout: the fonts of thousands of layouts would all stay loaded.
+struct Block {
+    QString family;
+    QString note;
+    int page = 0;
+    double top = 0;
+    QList<SamplePart> parts; // none for a family without a sample
+};
 
 // The sheet's pages and the blocks on them.
 class SpecimenSheet {
 public:
-    SpecimenSheet(QPdfWriter& writer, const SampleSettings& settings)
-        : m_writer(writer), m_settings(settings), m_nameFont(labelFont(nameSize)),
-          m_footerFont(labelFont(footerSize)) {
-        const QFontMetricsF footer(m_footerFont, &m_writer);
-        m_footerTop = m_writer.height() - footer.height();
-        m_blocksBottom = m_footerTop - points(footerGap);
-        m_nameHeight = QFontMetricsF(m_nameFont, &m_writer).height();
-        m_pictureSize = QSizeF(settings.picture.size()) * m_writer.resolution() / screenDotsPerInch;
-    }
+    explicit SpecimenSheet(const SampleSettings& settings)
+        : m_settings(settings), m_text(settings, areaWidth - 2 * samplePadding),
+          m_nameHeight(m_text.lineHeight(nameSize)),
+          m_blocksBottom(areaHeight - m_text.lineHeight(footerSize) - footerGap),
+          m_pictureSize(QSizeF(settings.picture.size()) * 72 / screenDotsPerInch) {}
 
-    // Measures a family's block and places it after the others.
+    // Lays a family's block out and places it after the others.
     void add(const QString& family) {
         Block block;
         block.family = family;
-        const QFont font = sampleFont(family, m_settings);
-        block.note = missingCharactersNote(missingCharacters(font, m_settings.text), m_nameFont);
-        const QFontMetricsF metrics(font, &m_writer);
-        const qreal textHeight =
-            qMax(metrics.height(),
-                 metrics.boundingRect(textArea(0), Qt::TextWordWrap, m_settings.text).height());
-        block.sampleHeight = qMax(textHeight, m_pictureSize.height()) + 2 * points(samplePadding);
-        const qreal height = m_nameHeight + points(nameGap) + block.sampleHeight;
-        if (m_next > 0 && m_next + height > m_blocksBottom) {
-            ++m_pages;
-            m_next = 0;
+        QList<SampleLine> lines;
+        if (const SheetText::Sample sample = m_text.sample(family); !sample.layout)
+            block.note = QStringLiteral("format de police non pris en charge");
+        else {
+            block.note = missingCharactersNote(sample.missing);
+            lines = linesOf(sample.layout.get());
         }
-        block.page = m_pages - 1;
-        block.top = m_next;
-        m_next += height + points(blockGap);
+        place(block, lines);
         m_blocks.append(block);
     }
 
@@ -148,83 +128,142 @@ public:
     qsizetype blocks() const { return m_blocks.size(); }
 
     // Draws the pages block by block, each page's footer first; stops when told to.
-    bool draw(QPainter& painter, const std::function<bool(qsizetype drawn)>& goOn) {
-        const QString settings = describeSettings(m_settings);
+    bool draw(PdfDocument& document, const std::function<bool(qsizetype drawn)>& goOn) {
+        cairo_t* cairo = document.cairo();
+        cairo_translate(cairo, leftMargin, topMargin);
+        const CairoSurface picture =
+            m_settings.picture.isNull() ? CairoSurface() : pictureSurface(m_settings.picture);
         int page = 0;
-        drawFooter(painter, settings, page);
-        for (qsizetype i = 0; i < m_blocks.size(); ++i) {
-            if (m_blocks[i].page != page) {
-                m_writer.newPage();
-                drawFooter(painter, settings, ++page);
+        drawFooter(cairo, page);
+        const auto turnTo = [&](int next) {
+            while (page < next) {
+                document.endPage();
+                drawFooter(cairo, ++page);
             }
-            drawBlock(painter, m_blocks[i]);
+        };
+        for (qsizetype i = 0; i < m_blocks.size(); ++i) {
+            const Block& block = m_blocks[i];
+            turnTo(block.page);
+            drawName(cairo, block);
+            if (!block.parts.isEmpty()) {
+                const SheetText::Sample sample = m_text.sample(block.family);
+                const QList<SampleLine> lines = linesOf(sample.layout.get());
+                for (qsizetype part = 0; part < block.parts.size(); ++part) {
+                    turnTo(block.parts[part].page);
+                    drawSamplePart(cairo, block.parts[part], lines,
+                                   part == 0 ? picture.get() : nullptr);
+                }
+            }
             if (!goOn(i + 1))
                 return false;
         }
+        document.endPage();
         return true;
     }
 
 private:
-    qreal points(qreal value) const { return value * m_writer.resolution() / 72; }
-
-    // Where a sample's text wraps, for a sample whose background starts at top.
-    QRectF textArea(qreal top) const {
-        const qreal padding = points(samplePadding);
-        return QRectF(padding, top + padding, m_writer.width() - 2 * padding, m_blocksBottom);
+    // The note beside a family's name: how many characters it lacks and the first ten of them.
+    QString missingCharactersNote(const QList<char32_t>& missing) {
+        if (missing.isEmpty())
+            return {};
+        QStringList shown;
+        for (qsizetype i = 0; i < missing.size() && i < notedCharacters; ++i)
+            shown.append(describeCharacter(missing[i]));
+        if (missing.size() > notedCharacters)
+            shown.append(QStringLiteral("…"));
+        if (missing.size() == 1)
+            return QStringLiteral("1 caractère manquant : %1").arg(shown.first());
+        return QStringLiteral("%1 caractères manquants : %2")
+            .arg(missing.size())
+            .arg(shown.join(u' '));
     }
 
-    void drawBlock(QPainter& painter, const Block& block) {
-        painter.setFont(m_nameFont);
-        painter.setPen(Qt::black);
-        const QFontMetricsF nameMetrics(m_nameFont, &m_writer);
-        painter.drawText(QPointF(0, block.top + nameMetrics.ascent()), block.family);
-        if (!block.note.isEmpty()) {
-            const qreal left = nameMetrics.horizontalAdvance(block.family) + points(noteGap);
-            painter.setPen(noteColour);
-            painter.drawText(
-                QPointF(left, block.top + nameMetrics.ascent()),
-                nameMetrics.elidedText(block.note, Qt::ElideRight, m_writer.width() - left));
+    // A character as the note shows it: itself, or its code where it would not be seen.
+    QString describeCharacter(char32_t character) {
+        if (QChar::isPrint(character) && !QChar::isSpace(character) && m_text.labelShows(character))
+            return QString::fromUcs4(&character, 1);
+        return QStringLiteral("U+%1").arg(uint(character), 4, 16, QLatin1Char('0')).toUpper();
+    }
+
+    void newPage() {
+        ++m_pages;
+        m_next = 0;
+    }
+
+    // Places a block after the others, on the next page when it does not fit on this one.
+    void place(Block& block, const QList<SampleLine>& lines) {
+        const double head = m_nameHeight + (lines.isEmpty() ? 0 : nameGap);
+        const double sampleHeight = lines.isEmpty() ? 0
+                                                    : qMax(lines.back().bottom - lines.front().top,
+                                                           m_pictureSize.height()) +
+                                                          2 * samplePadding;
+        if (m_next > 0 && m_next + head + sampleHeight > m_blocksBottom)
+            newPage();
+        block.page = m_pages - 1;
+        block.top = m_next;
+        if (!lines.isEmpty())
+            block.parts.append({m_pages - 1, m_next + head, sampleHeight, 0, lines.size()});
+        m_next += head + sampleHeight + blockGap;
+    }
+
+    void drawName(cairo_t* cairo, const Block& block) {
+        const PangoObject<PangoLayout> name = m_text.label(block.family, nameSize);
+        drawLabel(cairo, name.get(), 0, block.top, Qt::black);
+        if (block.note.isEmpty())
+            return;
+        const double left = widthOf(name.get()) + noteGap;
+        if (left >= areaWidth)
+            return;
+        const PangoObject<PangoLayout> note = m_text.label(block.note, nameSize, areaWidth - left);
+        drawLabel(cairo, note.get(), left, block.top, noteColour);
+    }
+
+    // One page's part of a sample: its background, the picture at the top left of the first
+    // part, the lines, nothing beyond the background.
+    void drawSamplePart(cairo_t* cairo, const SamplePart& part, const QList<SampleLine>& lines,
+                        cairo_surface_t* picture) {
+        cairo_save(cairo);
+        cairo_rectangle(cairo, 0, part.top, areaWidth, part.height);
+        cairo_clip(cairo);
+        setColour(cairo, m_settings.backgroundColour);
+        cairo_paint(cairo);
+        if (picture) {
+            cairo_save(cairo);
+            cairo_translate(cairo, samplePadding, part.top + samplePadding);
+            cairo_scale(cairo, 72 / screenDotsPerInch, 72 / screenDotsPerInch);
+            cairo_set_source_surface(cairo, picture, 0, 0);
+            cairo_paint(cairo);
+            cairo_restore(cairo);
         }
-
-        const qreal sampleTop = block.top + m_nameHeight + points(nameGap);
-        const QRectF background(0, sampleTop, m_writer.width(), block.sampleHeight);
-        painter.save();
-        painter.setClipRect(background);
-        painter.fillRect(background, m_settings.backgroundColour);
-        const qreal padding = points(samplePadding);
-        if (!m_settings.picture.isNull())
-            painter.drawImage(QRectF(QPointF(padding, sampleTop + padding), m_pictureSize),
-                              m_settings.picture);
-        painter.setFont(sampleFont(block.family, m_settings));
-        painter.setPen(m_settings.textColour);
-        painter.drawText(textArea(sampleTop), Qt::TextWordWrap, m_settings.text);
-        painter.restore();
+        setColour(cairo, m_settings.textColour);
+        const double origin = part.top + samplePadding - lines[part.firstLine].top;
+        for (qsizetype i = part.firstLine; i < part.endLine; ++i) {
+            cairo_move_to(cairo, samplePadding + lines[i].left, origin + lines[i].baseline);
+            pango_cairo_show_layout_line(cairo, lines[i].line);
+        }
+        cairo_restore(cairo);
     }
 
-    void drawFooter(QPainter& painter, const QString& settings, int page) {
-        painter.setFont(m_footerFont);
-        painter.setPen(footerColour);
-        const QFontMetricsF metrics(m_footerFont, &m_writer);
-        const QString number = QStringLiteral("page %1 / %2").arg(page + 1).arg(m_pages);
-        const qreal numberWidth = metrics.horizontalAdvance(number);
-        const qreal baseline = m_footerTop + metrics.ascent();
-        painter.drawText(QPointF(m_writer.width() - numberWidth, baseline), number);
-        painter.drawText(QPointF(0, baseline),
-                         metrics.elidedText(settings, Qt::ElideRight,
-                                            m_writer.width() - numberWidth - points(noteGap)));
+    void drawFooter(cairo_t* cairo, int page) {
+        const PangoObject<PangoLayout> number =
+            m_text.label(QStringLiteral("page %1 / %2").arg(page + 1).arg(m_pages), footerSize);
+        const double numberWidth = widthOf(number.get());
+        const double top = areaHeight - m_text.lineHeight(footerSize);
+        // The number first: a reader takes the two for separate lines.
+        drawLabel(cairo, number.get(), areaWidth - numberWidth, top, footerColour);
+        const PangoObject<PangoLayout> settings = m_text.label(
+            describeSettings(m_settings), footerSize, areaWidth - numberWidth - noteGap);
+        drawLabel(cairo, settings.get(), 0, top, footerColour);
     }
 
-    QPdfWriter& m_writer;
     const SampleSettings& m_settings;
-    QFont m_nameFont;
-    QFont m_footerFont;
-    qreal m_footerTop = 0;
-    qreal m_blocksBottom = 0;
-    qreal m_nameHeight = 0;
-    QSizeF m_pictureSize;
+    SheetText m_text;
+    const double m_nameHeight;
+    const double m_blocksBottom;
+    const QSizeF m_pictureSize;
     QList<Block> m_blocks;
     int m_pages = 1;
-    qreal m_next = 0;
+    double m_next = 0;
 };
 
 } // namespace
@@ -233,29 +272,18 @@ std::optional<int> writeSpecimen(const QStringList& families, const SampleSettin
                                  OutputFile& output, const SpecimenProgress& progress) {
     const int total = int(families.size()) * 2;
     const auto goOn = [&](qsizetype done) { return !progress || progress(int(done), total); };
-    QBuffer file;
-    file.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&file);
-    writer.setCreator(QStringLiteral("Glyphora"));
-    writer.setTitle(QStringLiteral("Échantillons de polices"));
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter));
-
-    SpecimenSheet sheet(writer, settings);
+    SpecimenSheet sheet(settings);
     for (const QString& family : families) {
         sheet.add(family);
         if (!goOn(sheet.blocks()))
             return std::nullopt;
     }
-    QPainter painter;
-    if (!painter.begin(&writer))
+    PdfDocument document(output, pageWidth, pageHeight);
+    document.setMetadata(CAIRO_PDF_METADATA_TITLE, QStringLiteral("Échantillons de polices"));
+    document.setMetadata(CAIRO_PDF_METADATA_CREATOR, QStringLiteral("Glyphora"));
+    if (!sheet.draw(document, [&](qsizetype drawn) { return goOn(families.size() + drawn); }))
         return std::nullopt;
-    const bool complete =
-        sheet.draw(painter, [&](qsizetype drawn) { return goOn(families.size() + drawn); });
-    painter.end();
-    if (!complete)
-        return std::nullopt;
-    output.write(file.data().constData(), file.data().size());
+    document.finish();
     output.commit();
     return sheet.pages();
 }

@@ -13,8 +13,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFontDatabase>
 #include <QProcess>
 #include <QProgressDialog>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -24,26 +26,74 @@
 #include <sys/stat.h>
 
 // Specimen sheets, read back with poppler's tools: from the writer, from the main window's menu
-// and from the command line. main() first adds a family without Latin letters to the tests' fonts.
+// and from the command line. main() first adds a family without Latin letters and a CJK face to
+// the tests' fonts.
 
 namespace {
 
-// DejaVu Sans cut down to its Greek letters and the space, under a name of its own.
+// DejaVu Sans cut down to its Greek letters and the space, under a name of its own. And a family
+// whose regular face is the same and whose bold face is DejaVu Sans Bold, whole: fontconfig
+// answers a request for its regular face with the bold one, which covers the language asked for.
 const QString greekFamily = QStringLiteral("Glyphora Grec");
-const QString greekFontScript = QStringLiteral(R"(
+const QString doubleFamily = QStringLiteral("Glyphora Double");
+const QString testFontsScript = QStringLiteral(R"(
 import sys
 from fontTools import subset
 from fontTools.ttLib import TTFont
-font = TTFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
-options = subset.Options()
-options.name_IDs = []
-subsetter = subset.Subsetter(options)
-subsetter.populate(unicodes=[0x20] + list(range(0x391, 0x3CA)))
-subsetter.subset(font)
-for name_id, value in ((1, sys.argv[2]), (4, sys.argv[2]), (6, "GlyphoraGrec")):
-    font["name"].setName(value, name_id, 3, 1, 0x409)
-font.save(sys.argv[1])
+def greek_letters(path):
+    font = TTFont(path)
+    options = subset.Options()
+    options.name_IDs = []
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(unicodes=[0x20] + list(range(0x391, 0x3CA)))
+    subsetter.subset(font)
+    return font
+def save(font, path, family, style, postscript):
+    font["name"].names = [name for name in font["name"].names
+                          if name.nameID not in (1, 2, 4, 6, 16, 17)]
+    full = family if style == "Regular" else family + " " + style
+    for name_id, value in ((1, family), (2, style), (4, full), (6, postscript)):
+        font["name"].setName(value, name_id, 3, 1, 0x409)
+    font.save(path)
+folder, greek, double = sys.argv[1:4]
+dejavu = "/usr/share/fonts/truetype/dejavu/"
+save(greek_letters(dejavu + "DejaVuSans.ttf"), folder + "/grec.ttf", greek, "Regular",
+     "GlyphoraGrec")
+save(greek_letters(dejavu + "DejaVuSans.ttf"), folder + "/double.ttf", double, "Regular",
+     "GlyphoraDouble-Regular")
+save(TTFont(dejavu + "DejaVuSans-Bold.ttf"), folder + "/double-bold.ttf", double, "Bold",
+     "GlyphoraDouble-Bold")
 )");
+
+// Prints the characters that the glyphs of a PDF's fonts stand for, from the fonts' ToUnicode
+// maps: what a reader's copy takes as a glyph's text where no marked text (/ActualText) says
+// otherwise.
+const QString toUnicodeScript = QStringLiteral(R"script(
+import re, sys, zlib
+mapped = set()
+def add(utf16):
+    mapped.update(bytes.fromhex(utf16).decode("utf-16-be", "replace"))
+def step(utf16, by):
+    value = int(utf16, 16) + by
+    return format(value, "0%dx" % len(utf16))
+for stream in re.findall(rb"stream\r?\n(.*?)endstream", open(sys.argv[1], "rb").read(), re.S):
+    try:
+        cmap = zlib.decompress(stream).decode("latin-1")
+    except zlib.error:
+        cmap = stream.decode("latin-1")
+    for block in re.findall(r"beginbfchar(.*?)endbfchar", cmap, re.S):
+        for target in re.findall(r"<[0-9A-Fa-f]+>\s*<([0-9A-Fa-f]*)>", block):
+            add(target)
+    for block in re.findall(r"beginbfrange(.*?)endbfrange", cmap, re.S):
+        for low, high, first, targets in re.findall(
+                r"<([0-9A-Fa-f]+)>\s*<([0-9A-Fa-f]+)>\s*(?:<([0-9A-Fa-f]*)>|\[([^\]]*)\])", block):
+            if first:
+                for offset in range(int(high, 16) - int(low, 16) + 1):
+                    add(step(first, offset))
+            for target in re.findall(r"<([0-9A-Fa-f]*)>", targets):
+                add(target)
+sys.stdout.buffer.write("".join(sorted(mapped)).encode("utf-8", "surrogatepass"))
+)script");
 
 int run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr,
         QByteArray* errors = nullptr, const QProcessEnvironment& environment = {},
@@ -62,21 +112,40 @@ int run(const QString& program, const QStringList& arguments, QByteArray* output
     return process.exitCode();
 }
 
-void addGreekFamily(const QTemporaryDir& dir) {
+// One face of Debian's CJK collection (fonts-noto-cjk), for samples in Chinese and Japanese.
+const QString cjkFamily = QStringLiteral("Noto Sans CJK SC");
+const QString cjkFonts = QStringLiteral("/usr/share/fonts/opentype/noto");
+const QString cjkCollection = cjkFonts + QStringLiteral("/NotoSansCJK-Regular.ttc");
+
+void addTestFamilies(const QTemporaryDir& dir) {
     const QString fonts = dir.filePath(QStringLiteral("fonts"));
     if (!dir.isValid() || !QDir().mkpath(fonts) ||
         run(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"), greekFontScript, fonts + QStringLiteral("/grec.ttf"),
-             greekFamily}) != 0)
-        qFatal("python3-fonttools could not make the Greek test font");
+            {QStringLiteral("-c"), testFontsScript, fonts, greekFamily, doubleFamily}) != 0)
+        qFatal("python3-fonttools could not make the test fonts");
+    // Of the collection's faces only one family's is taken, so that the installed families grow
+    // by one: the others are named to fontconfig as fonts to leave out.
+    QByteArray collectionFamilies;
+    if (run(QStringLiteral("fc-query"),
+            {QStringLiteral("-f"), QStringLiteral("%{family[0]}\n"), cjkCollection},
+            &collectionFamilies) != 0)
+        qFatal("the CJK test face comes from fonts-noto-cjk");
+    QString leftOut;
+    for (const QString& family : QString::fromUtf8(collectionFamilies).split(u'\n'))
+        if (!family.isEmpty() && family != cjkFamily)
+            leftOut += QStringLiteral("<pattern><patelt name=\"family\"><string>%1</string>"
+                                      "</patelt></pattern>")
+                           .arg(family.toHtmlEscaped());
     const QString configuration =
         QStringLiteral("<?xml version=\"1.0\"?>\n"
                        "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
                        "<fontconfig>\n<cachedir>%1</cachedir>\n<include>%2</include>\n"
-                       "<dir>%3</dir>\n<selectfont><acceptfont><glob>%3/*</glob></acceptfont>"
-                       "</selectfont>\n</fontconfig>\n")
+                       "<dir>%3</dir>\n<dir>%4</dir>\n<selectfont><acceptfont><glob>%3/*</glob>"
+                       "<glob>%5</glob></acceptfont><rejectfont>%6</rejectfont></selectfont>\n"
+                       "</fontconfig>\n")
             .arg(dir.filePath(QStringLiteral("cache")).toHtmlEscaped(),
-                 QStringLiteral(GLYPHORA_TEST_FONTS).toHtmlEscaped(), fonts.toHtmlEscaped());
+                 QStringLiteral(GLYPHORA_TEST_FONTS).toHtmlEscaped(), fonts.toHtmlEscaped(),
+                 cjkFonts.toHtmlEscaped(), cjkCollection.toHtmlEscaped(), leftOut);
     writeFile(dir.filePath(QStringLiteral("fonts.conf")), configuration.toUtf8());
     qputenv("FONTCONFIG_FILE", dir.filePath(QStringLiteral("fonts.conf")).toLocal8Bit());
 }
@@ -99,16 +168,57 @@ QStringList textOf(const QString& pdf) {
                                          Qt::SkipEmptyParts);
 }
 
-// The names of the fonts the sheet embeds.
+// The names of the fonts the sheet embeds, without the tag that marks a font's subset
+// ("ABCDEF+").
 QStringList fontsOf(const QString& pdf) {
     QByteArray listing;
     run(QStringLiteral("pdffonts"), {pdf}, &listing);
+    static const QRegularExpression subsetTag(QStringLiteral("^[A-Z]{6}\\+"));
     QStringList fonts;
     for (const QString& line : QString::fromUtf8(listing).split(u'\n').mid(2))
         if (!line.isEmpty())
-            fonts.append(line.section(u' ', 0, 0));
+            fonts.append(line.section(u' ', 0, 0).remove(subsetTag));
     return fonts;
 }
+
+// The sheet's text in reading order, as a reader's search and copy get it: pdftotext without
+// -raw, which would keep the order of drawing and split a right-to-left word, drawn from its
+// right end, into its letters. Without the direction marks pdftotext puts around such words.
+QStringList readingOf(const QString& pdf) {
+    QByteArray text;
+    if (run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")}, &text) != 0)
+        return {};
+    static const QRegularExpression directionMarks(
+        QStringLiteral("[\u200E\u200F\u202A-\u202E\u2066-\u2069]"));
+    return QString::fromUtf8(text)
+        .remove(directionMarks)
+        .split(QRegularExpression(QStringLiteral("[\n\f]")), Qt::SkipEmptyParts);
+}
+
+QString mappedCharactersOf(const QString& pdf) {
+    QByteArray characters;
+    run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), toUnicodeScript, pdf},
+        &characters);
+    return QString::fromUtf8(characters);
+}
+
+// The sheet's pages as pdftoppm draws them in grey at 40 dots per inch.
+QList<QImage> picturesOf(const QString& pdf, const QString& folder) {
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-r"), QStringLiteral("40"), QStringLiteral("-gray"), pdf,
+         folder + QStringLiteral("/page")});
+    QList<QImage> pages;
+    for (const QString& page :
+         QDir(folder).entryList({QStringLiteral("page-*.pgm")}, QDir::Files, QDir::Name))
+        pages.append(QImage(folder + u'/' + page));
+    return pages;
+}
+
+// The lowest part of a page above its bottom margin, in points from the page's top: only the
+// footer (7 points) and the gap above it (12 points) are there.
+constexpr double pointsPerMillimetre = 72 / 25.4;
+constexpr double footerStripBottom = (297 - 12) * pointsPerMillimetre;
+constexpr double footerStripTop = footerStripBottom - 18;
 
 int pagesOf(const QString& pdf) {
     QByteArray information;
@@ -211,6 +321,9 @@ class TestSpecimen : public QObject {
     QString path(const QString& name) const { return m_dir.filePath(name); }
 
 private slots:
+    // The sheet is written by a program that has set up its interface face.
+    void initTestCase() { installInterfaceFonts(); }
+
     void init() {
         for (const QString& entry : entriesOf(m_dir.path()))
             QFileInfo(path(entry)).isDir() ? QDir(path(entry)).removeRecursively()
@@ -241,6 +354,7 @@ private slots:
         for (int i = 0; i < repeats; ++i)
             families += installedFontList();
         families.removeAll(greekFamily);
+        families.removeAll(doubleFamily);
         SampleSettings settings = sampleOf(QStringLiteral("Wagon 42"));
         QFETCH(int, size);
         settings.size = size;
@@ -271,13 +385,19 @@ private slots:
         for (int page = 1; page <= *pages; ++page)
             QVERIFY(text.contains(QStringLiteral("page %1 / %2").arg(page).arg(*pages)));
 
-        // Each sample in its family's own typeface, with its own style where it has one.
+        // Each sample in its family's own typeface, with its own style where it has one (Noto's
+        // CJK faces are named "NotoSansCJKsc-Regular"). A face the sheet makes bolder is embedded
+        // as the outlines cairo drew, under a name of cairo's.
         const QStringList fonts = fontsOf(pdf);
         for (const QString& family : families)
-            if (family != defaultFaceEntry)
+            if (family != defaultFaceEntry &&
+                (!style.testFlag(fsBold) ||
+                 !QFontDatabase::styles(family).filter(QStringLiteral("Bold")).isEmpty()))
                 QVERIFY2(!fonts
-                              .filter(QRegularExpression(
-                                  QStringLiteral("^%1(-.*)?$").arg(QString(family).remove(u' '))))
+                              .filter(QRegularExpression(QStringLiteral("^%1(-.*)?$")
+                                                             .arg(QRegularExpression::escape(
+                                                                 QString(family).remove(u' '))),
+                                                         QRegularExpression::CaseInsensitiveOption))
                               .isEmpty(),
                          qPrintable(family));
     }
@@ -300,8 +420,17 @@ private slots:
         QTest::newRow("Latin in a Latin face")
             << QStringLiteral("Liberation Serif") << QStringLiteral("Hello") << QString();
         QTest::newRow("a character no test font has")
-            << QStringLiteral("DejaVu Sans") << QStringLiteral("a\u4E2D")
-            << QStringLiteral("1 caractère manquant : U+4E2D");
+            << QStringLiteral("DejaVu Sans") << QStringLiteral("a\u0F00")
+            << QStringLiteral("1 caractère manquant : U+0F00");
+        QTest::newRow("Chinese characters, shown in another face")
+            << greekFamily << QStringLiteral("日本語の文字")
+            << QStringLiteral("6 caractères manquants : 日 本 語 の 文 字");
+        QTest::newRow("line breaks")
+            << greekFamily << QStringLiteral("Ωμέγα\nλέξη\r\nα\u2028β\u2029γ\vδ") << QString();
+        QTest::newRow("control characters")
+            << greekFamily << QStringLiteral("Ω\u0001μ\tέ\u007Fγ\u0085α") << QString();
+        QTest::newRow("joiners, direction marks, a variation selector")
+            << greekFamily << QStringLiteral("Ω\u200Dμ\u200Eέ\u200Fγ\uFE0Fα") << QString();
     }
     void missingCharactersAreNoted() {
         QFETCH(QString, family);
@@ -310,6 +439,165 @@ private slots:
         const QString pdf = path(QStringLiteral("sheet.pdf"));
         QVERIFY(writeSpecimenFile({family}, sampleOf(text), pdf));
         QCOMPARE(textOf(pdf).value(2), note.isEmpty() ? family : family + u' ' + note);
+    }
+
+    // Each sample reads back as written, in every script the tests' fonts cover: no character
+    // comes back as another one that the same glyph draws (日 as the radical ⽇, the space as a
+    // tab), no ligature as its own character (ﬃ), no Arabic letter as its presentation form.
+    void samplesReadBackAsWritten_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Chinese and Japanese") << cjkFamily << QStringLiteral("日本語の文字");
+        QTest::newRow("Greek") << QStringLiteral("DejaVu Sans")
+                               << QStringLiteral("Ξεσκεπάζω την ψυχή");
+        QTest::newRow("Cyrillic") << QStringLiteral("DejaVu Sans")
+                                  << QStringLiteral("Съешь же ещё булок");
+        QTest::newRow("Arabic") << QStringLiteral("DejaVu Sans")
+                                << QStringLiteral("نص حكيم له سر قاطع");
+        QTest::newRow("a ligature")
+            << QStringLiteral("DejaVu Sans") << QStringLiteral("office affiné");
+        QTest::newRow("spaces") << QStringLiteral("Liberation Serif")
+                                << QStringLiteral("un deux trois quatre");
+    }
+    void samplesReadBackAsWritten() {
+        QFETCH(QString, family);
+        QFETCH(QString, text);
+        const QString pdf = path(QStringLiteral("sheet.pdf"));
+        QVERIFY(writeSpecimenFile({family}, sampleOf(text), pdf));
+        const QStringList lines = readingOf(pdf);
+        QVERIFY2(lines.contains(text), qPrintable(lines.join(u'|')));
+        QVERIFY2(lines.contains(family), qPrintable(lines.join(u'|')));
+        // The glyph for a space stands for the space, not for another character the face draws
+        // with it (a tab): a reader that goes by the fonts' maps alone copies what it stands for.
+        QString spaces;
+        for (const QChar character : mappedCharactersOf(pdf))
+            if (character.isSpace())
+                spaces += character;
+        QCOMPARE(spaces, QStringLiteral(" "));
+    }
+
+    // A family Qt draws from Type 1 files only, which Pango cannot draw, is said so, with no
+    // sample in another family's face.
+    void familyOfTypeOneFacesIsSaidSo() {
+        const int font = QFontDatabase::addApplicationFont(
+            QStringLiteral("/usr/share/fonts/type1/urw-base35/C059-Roman.t1"));
+        QVERIFY(font >= 0);
+        const QString pdf = path(QStringLiteral("sheet.pdf"));
+        const bool written = bool(
+            writeSpecimenFile({QStringLiteral("C059")}, sampleOf(QStringLiteral("Wagon")), pdf));
+        QFontDatabase::removeApplicationFont(font);
+        QVERIFY(written);
+        QCOMPARE(blockLinesOf(textOf(pdf)),
+                 QStringList({"C059 format de police non pris en charge"}));
+    }
+
+    // Each sample is drawn in the face Qt draws the family's row with, even where fontconfig
+    // would choose another: Qt takes the regular face of the family for a regular sample,
+    // fontconfig the bold face, which has the Latin letters.
+    void sampleIsInTheFaceOfTheRow_data() {
+        QTest::addColumn<TFontStyles>("style");
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<QString>("nameLine");
+        QTest::newRow("regular") << TFontStyles() << QStringLiteral("GlyphoraDouble-Regular")
+                                 << doubleFamily +
+                                        QStringLiteral(" 4 caractères manquants : H e l o");
+        QTest::newRow("bold") << TFontStyles(fsBold) << QStringLiteral("GlyphoraDouble-Bold")
+                              << doubleFamily;
+    }
+    void sampleIsInTheFaceOfTheRow() {
+        QFETCH(TFontStyles, style);
+        SampleSettings settings = sampleOf(QStringLiteral("Hello"));
+        settings.style = style;
+        const QString pdf = path(QStringLiteral("sheet.pdf"));
+        QVERIFY(writeSpecimenFile({doubleFamily}, settings, pdf));
+        QFETCH(QString, face);
+        QCOMPARE(fontsOf(pdf).filter(QStringLiteral("GlyphoraDouble")), QStringList{face});
+        QFETCH(QString, nameLine);
+        QCOMPARE(textOf(pdf).value(2), nameLine);
+        // The row's face, as Qt loads it, and fontconfig's own answer.
+        QCOMPARE(QRawFont::fromFont(makeUnmergedFont(doubleFamily, settings.size, style))
+                     .supportsCharacter(u'H'),
+                 nameLine == doubleFamily);
+        QByteArray match;
+        run(QStringLiteral("fc-match"),
+            {QStringLiteral("-f"), QStringLiteral("%{file}"), doubleFamily}, &match);
+        QVERIFY2(match.endsWith("/double-bold.ttf"), match.constData());
+    }
+
+    // A style its face lacks is made up as the font list's row makes it: bolder from a face
+    // lighter than bold, but not from a monospaced one, slanted from an upright face.
+    void missingStylesAreMadeUp_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<TFontStyles>("style");
+        QTest::addColumn<bool>("bolder");
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("bold from a regular face")
+            << QStringLiteral("DejaVu Serif") << TFontStyles(fsBold) << true << true;
+        QTest::newRow("no bold from a monospaced face")
+            << QStringLiteral("DejaVu Sans Mono") << TFontStyles(fsBold) << false << false;
+        QTest::newRow("italic from an upright face")
+            << QStringLiteral("DejaVu Serif") << TFontStyles(fsItalic) << false << true;
+        QTest::newRow("a bold face of its own")
+            << QStringLiteral("DejaVu Sans") << TFontStyles(fsBold) << true << true;
+    }
+    void missingStylesAreMadeUp() {
+        QFETCH(QString, family);
+        QFETCH(TFontStyles, style);
+        // The page above its footer, which names the style.
+        const auto sampleOn = [&](TFontStyles sampleStyle, const QString& name) {
+            SampleSettings settings = sampleOf(QStringLiteral("Wagon Hamburgefonstiv"));
+            settings.style = sampleStyle;
+            const QString pdf = path(name + QStringLiteral(".pdf"));
+            writeSpecimenFile({family}, settings, pdf);
+            const QString folder = path(name);
+            QDir().mkdir(folder);
+            const QImage page = picturesOf(pdf, folder).value(0);
+            return page.copy(0, 0, page.width(), int(footerStripTop * 40 / 72));
+        };
+        const QImage regular = sampleOn({}, QStringLiteral("regular"));
+        const QImage styled = sampleOn(style, QStringLiteral("styled"));
+        QVERIFY(!regular.isNull());
+        const auto inkOf = [](const QImage& page) {
+            qint64 ink = 0;
+            for (int y = 0; y < page.height(); ++y)
+                for (int x = 0; x < page.width(); ++x)
+                    ink += 255 - qGray(page.pixel(x, y));
+            return ink;
+        };
+        QFETCH(bool, bolder);
+        QCOMPARE(inkOf(styled) > inkOf(regular) * 1.1, bolder);
+        QFETCH(bool, changed);
+        QCOMPARE(styled != regular, changed);
+    }
+
+    // A line break starts a new line of the sample, and no control character is ever missing.
+    void lineBreaksStartNewLines_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        const QStringList two{"Portez ce vieux", "whisky"};
+        QTest::newRow("line feed") << QStringLiteral("Portez ce vieux\nwhisky") << two;
+        QTest::newRow("carriage return, line feed")
+            << QStringLiteral("Portez ce vieux\r\nwhisky") << two;
+        QTest::newRow("line separator") << QStringLiteral("Portez ce vieux\u2028whisky") << two;
+        QTest::newRow("two line feeds")
+            << QStringLiteral("Portez\n\nce vieux") << QStringList{"Portez", "ce vieux"};
+        QTest::newRow("other control characters")
+            << QStringLiteral("Portez\u0001 ce\u007F vieux") << QStringList{"Portez ce vieux"};
+    }
+    void lineBreaksStartNewLines() {
+        QFETCH(QString, text);
+        writeFile(path(QStringLiteral("familles.txt")), "DejaVu Sans\n");
+        QByteArray output;
+        QByteArray errors;
+        QCOMPARE(runCommandLine(m_dir.path(),
+                                {QStringLiteral("--specimen"), QStringLiteral("sheet.pdf"),
+                                 QStringLiteral("--text"), text, QStringLiteral("--families"),
+                                 QStringLiteral("familles.txt")},
+                                output, errors),
+                 0);
+        QFETCH(QStringList, lines);
+        QCOMPARE(blockLinesOf(textOf(path(QStringLiteral("sheet.pdf")))),
+                 QStringList{QStringLiteral("DejaVu Sans")} + lines);
     }
 
     // The sheet takes its name only once complete: a write that fails or is stopped leaves an
@@ -435,11 +723,13 @@ private slots:
         QCOMPARE(output, QByteArray());
         const QStringList text = textOf(path(QStringLiteral("sheet.pdf")));
         // Each family's name and sample; a sample that does not fit the width goes on over more
-        // lines, and the Greek face's draws no letter of a Latin sample.
+        // lines. The Greek faces show their empty boxes for a Latin sample, which read back as
+        // its letters; the boxes are wider than the room Pango makes for them in those faces, so
+        // that a reader finds no gap for the spaces between them.
         QStringList blocks;
         for (const QString& family : families)
-            if (family == greekFamily)
-                blocks << text.filter(greekFamily).value(0);
+            if (family == greekFamily || family == doubleFamily)
+                blocks << text.filter(family).value(0) << QString(sample).remove(u' ');
             else
                 blocks << family << sample;
         QCOMPARE(blockLinesOf(text).join(u' '), blocks.join(u' '));
@@ -568,10 +858,10 @@ private slots:
         QCOMPARE(answer.filters, QStringList{QStringLiteral("Documents PDF (*.pdf)")});
         QCOMPARE(answer.suffix, QStringLiteral("pdf"));
         QVERIFY(app.boxes.isEmpty());
-        QCOMPARE(textOf(pdf).mid(2, 6),
+        QCOMPARE(textOf(pdf).mid(2, 7),
                  QStringList({"Liberation Serif", "Hello",
-                              greekFamily + " 4 caractères manquants : H e l o", "DejaVu Sans Mono",
-                              "Hello", "Liberation Serif"}));
+                              greekFamily + " 4 caractères manquants : H e l o", "Hello",
+                              "DejaVu Sans Mono", "Hello", "Liberation Serif"}));
         QVERIFY(footersOf(textOf(pdf))
                     .value(0)
                     .endsWith(QStringLiteral("12 points, gras, texte #0000ff sur fond #ffffff")));
@@ -820,7 +1110,7 @@ sys.exit(done.returncode)
 
 int main(int argc, char** argv) {
     QTemporaryDir fonts;
-    addGreekFamily(fonts);
+    addTestFamilies(fonts);
     QApplication application(argc, argv);
     TestSpecimen test;
     return QTest::qExec(&test, argc, argv);

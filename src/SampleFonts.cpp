@@ -1,0 +1,110 @@
+#include "SampleFonts.h"
+
+#include "QtFontFaces.h"
+
+#include <cstring>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+namespace {
+
+QString familyKey(const QString& family) {
+    return family.toCaseFolded();
+}
+
+// Whether Pango can draw a face: HarfBuzz shapes OpenType and TrueType faces only.
+bool drawable(FcPattern* face) {
+    FcChar8* format = nullptr;
+    if (FcPatternGetString(face, FC_FONTFORMAT, 0, &format) != FcResultMatch)
+        return false;
+    const char* name = reinterpret_cast<const char*>(format);
+    return std::strcmp(name, "TrueType") == 0 || std::strcmp(name, "CFF") == 0;
+}
+
+// A face with the bold and italic it lacks made up as Qt makes them for the font list's row:
+// emboldened from a face lighter than bold that is not monospaced, slanted by FreeType's oblique
+// from an upright face. (On screen Qt leaves the made-up bold out from 64 pixels up, a rule of its
+// rasterizer that outlines on paper need not follow.)
+FcPattern* withStyleMadeUp(FcPattern* installed, TFontStyles style) {
+    FcPattern* face = FcPatternDuplicate(installed);
+    // A variable face's weights are a range: it is not made bolder.
+    int weight = FC_WEIGHT_BOLD;
+    int slant = FC_SLANT_ROMAN;
+    int spacing = FC_PROPORTIONAL;
+    FcPatternGetInteger(face, FC_WEIGHT, 0, &weight);
+    FcPatternGetInteger(face, FC_SLANT, 0, &slant);
+    FcPatternGetInteger(face, FC_SPACING, 0, &spacing);
+    if (style.testFlag(fsBold) && weight < FC_WEIGHT_BOLD && spacing != FC_MONO)
+        FcPatternAddBool(face, FC_EMBOLDEN, FcTrue);
+    if (style.testFlag(fsItalic) && slant == FC_SLANT_ROMAN) {
+        FcMatrix oblique;
+        FcMatrixInit(&oblique);
+        oblique.xy = 0x0366A / 65536.0; // FT_GlyphSlot_Oblique's slant
+        FcPatternAddMatrix(face, FC_MATRIX, &oblique);
+    }
+    return face;
+}
+
+} // namespace
+
+SampleFonts::SampleFonts(TFontStyles style) : m_style(style) {
+    for (const FcSetName set : {FcSetSystem, FcSetApplication})
+        if (const FcFontSet* faces = FcConfigGetFonts(nullptr, set))
+            for (int i = 0; i < faces->nfont; ++i) {
+                FcPattern* face = faces->fonts[i];
+                FcChar8* file = nullptr;
+                int index = 0;
+                FcPatternGetString(face, FC_FILE, 0, &file);
+                FcPatternGetInteger(face, FC_INDEX, 0, &index);
+                m_facesByFile.insert({QByteArray(reinterpret_cast<const char*>(file)), index},
+                                     face);
+                FcChar8* family = nullptr;
+                for (int name = 0;
+                     FcPatternGetString(face, FC_FAMILY, name, &family) == FcResultMatch; ++name)
+                    m_facesByFamily[familyKey(
+                                        QString::fromUtf8(reinterpret_cast<const char*>(family)))]
+                        .append(face);
+            }
+}
+
+QList<FcPattern*> SampleFonts::facesFor(const QString& family) const {
+    const std::optional<FontFaceFile> rowFace = fontFaceQtLoads(
+        family, m_style.testFlag(fsBold) ? QFont::Bold : QFont::Normal, m_style.testFlag(fsItalic));
+    if (rowFace)
+        if (FcPattern* face = m_facesByFile.value({rowFace->path, rowFace->index});
+            face && drawable(face))
+            return {face};
+    QList<FcPattern*> faces;
+    for (FcPattern* face : m_facesByFamily.value(familyKey(family)))
+        if (drawable(face))
+            faces.append(face);
+    return faces;
+}
+
+PangoObject<PangoContext> SampleFonts::contextFor(const QString& family) const {
+    const QList<FcPattern*> faces = facesFor(family);
+    if (faces.isEmpty())
+        return {};
+    FcConfig* configuration = FcConfigCreate();
+    // Adding a file that is not there makes the empty set of the application's faces.
+    FcConfigAppFontAddFile(configuration, reinterpret_cast<const FcChar8*>(""));
+    FcFontSet* offered = FcConfigGetFonts(configuration, FcSetApplication);
+    for (FcPattern* face : faces)
+        FcFontSetAdd(offered, withStyleMadeUp(face, m_style));
+    // A font map of its own for each family: Pango's fontconfig thread may still be using the
+    // last family's while the next one is laid out.
+    const PangoObject<PangoFontMap> fonts(pango_cairo_font_map_new());
+    pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fonts.get()), configuration);
+    FcConfigDestroy(configuration);
+    return pdfContext(fonts.get());
+}
+
+PangoObject<PangoContext> pdfContext(PangoFontMap* fonts) {
+    PangoObject<PangoContext> context(pango_font_map_create_context(fonts));
+    const CairoFontOptions options(cairo_font_options_create());
+    cairo_font_options_set_hint_style(options.get(), CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options.get(), CAIRO_HINT_METRICS_OFF);
+    pango_cairo_context_set_font_options(context.get(), options.get());
+    pango_context_set_round_glyph_positions(context.get(), FALSE);
+    return context;
+}
