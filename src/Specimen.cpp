@@ -190,20 +190,50 @@ private:
         m_next = 0;
     }
 
-    // Places a block after the others, on the next page when it does not fit on this one.
+    // Places a block after the others: on the page where it fits whole, else on the next page
+    // when it fits whole there; a sample taller than a page flows from one page to the next.
     void place(Block& block, const QList<SampleLine>& lines) {
         const double head = m_nameHeight + (lines.isEmpty() ? 0 : nameGap);
-        const double sampleHeight = lines.isEmpty() ? 0
-                                                    : qMax(lines.back().bottom - lines.front().top,
-                                                           m_pictureSize.height()) +
-                                                          2 * samplePadding;
-        if (m_next > 0 && m_next + head + sampleHeight > m_blocksBottom)
+        if (m_next > 0 && !startsOnThisPage(head, lines))
             newPage();
         block.page = m_pages - 1;
         block.top = m_next;
-        if (!lines.isEmpty())
-            block.parts.append({m_pages - 1, m_next + head, sampleHeight, 0, lines.size()});
-        m_next += head + sampleHeight + blockGap;
+        m_next += head;
+        placeSample(block, lines);
+        m_next += blockGap;
+    }
+
+    bool startsOnThisPage(double head, const QList<SampleLine>& lines) const {
+        if (lines.isEmpty())
+            return m_next + head <= m_blocksBottom;
+        const double padding = 2 * samplePadding;
+        const double whole =
+            head + qMax(lines.back().bottom - lines.front().top, m_pictureSize.height()) + padding;
+        if (m_next + whole <= m_blocksBottom)
+            return true;
+        // Too tall for this page: taller than any, it starts here if its first line fits.
+        return whole > m_blocksBottom &&
+               m_next + head + lines.front().bottom - lines.front().top + padding <= m_blocksBottom;
+    }
+
+    // Places a sample's lines from the current place on, broken between two lines where the page
+    // ends, each page's part on a background of its own; the picture makes the first part taller.
+    void placeSample(Block& block, const QList<SampleLine>& lines) {
+        const double padding = 2 * samplePadding;
+        for (qsizetype first = 0; first < lines.size();) {
+            if (first > 0)
+                newPage();
+            const double room = m_blocksBottom - m_next;
+            qsizetype end = first + 1; // a line taller than a page goes alone, cut
+            while (end < lines.size() && lines[end].bottom - lines[first].top + padding <= room)
+                ++end;
+            double height = lines[end - 1].bottom - lines[first].top + padding;
+            if (first == 0)
+                height = qMax(height, m_pictureSize.height() + padding);
+            block.parts.append({m_pages - 1, m_next, qMin(height, room), first, end});
+            m_next += block.parts.back().height;
+            first = end;
+        }
     }
 
     void drawName(cairo_t* cairo, const Block& block) {

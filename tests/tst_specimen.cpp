@@ -21,6 +21,8 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
+#include <cmath>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -202,6 +204,37 @@ QString mappedCharactersOf(const QString& pdf) {
     return QString::fromUtf8(characters);
 }
 
+// A word where pdftotext finds it on the sheet: its page (from 1), its top and bottom in points
+// from the page's top.
+struct PlacedWord {
+    int page = 0;
+    double top = 0;
+    double bottom = 0;
+    QString text;
+};
+
+QList<PlacedWord> placedWordsOf(const QString& pdf) {
+    QByteArray boxes;
+    if (run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")},
+            &boxes) != 0)
+        return {};
+    QList<PlacedWord> words;
+    QXmlStreamReader reader(boxes);
+    int page = 0;
+    while (!reader.atEnd())
+        if (reader.readNext() == QXmlStreamReader::StartElement) {
+            if (reader.name() == u"page")
+                ++page;
+            else if (reader.name() == u"word") {
+                const QXmlStreamAttributes box = reader.attributes();
+                const double top = box.value(QStringLiteral("yMin")).toDouble();
+                const double bottom = box.value(QStringLiteral("yMax")).toDouble();
+                words.append({page, top, bottom, reader.readElementText()});
+            }
+        }
+    return words;
+}
+
 // The sheet's pages as pdftoppm draws them in grey at 40 dots per inch.
 QList<QImage> picturesOf(const QString& pdf, const QString& folder) {
     run(QStringLiteral("pdftoppm"),
@@ -219,6 +252,14 @@ QList<QImage> picturesOf(const QString& pdf, const QString& folder) {
 constexpr double pointsPerMillimetre = 72 / 25.4;
 constexpr double footerStripBottom = (297 - 12) * pointsPerMillimetre;
 constexpr double footerStripTop = footerStripBottom - 18;
+
+// Numbered words up to a length, so that each one can be found in its place.
+QString numberedWords(int length) {
+    QString text;
+    for (int word = 1; text.size() < length; ++word)
+        text += QStringLiteral("mot%1 ").arg(word);
+    return text.left(length).trimmed();
+}
 
 int pagesOf(const QString& pdf) {
     QByteArray information;
@@ -474,6 +515,72 @@ private slots:
             if (character.isSpace())
                 spaces += character;
         QCOMPARE(spaces, QStringLiteral(" "));
+    }
+
+    // A sample longer than a page goes on over the next pages, broken between two lines, each
+    // page's part on its background; every page keeps its footer, never painted over.
+    void longSampleFlowsOntoNextPages_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("minimumPages");
+        QTest::newRow("295 characters at 70 points") << 70 << 295 << 2;
+        QTest::newRow("9,400 characters at 30 points") << 30 << 9400 << 10;
+    }
+    void longSampleFlowsOntoNextPages() {
+        QFETCH(int, size);
+        QFETCH(int, length);
+        SampleSettings settings = sampleOf(numberedWords(length));
+        settings.size = size;
+        // Darker than anything the footer draws.
+        settings.backgroundColour = QColor(0x20, 0x20, 0x20);
+        settings.textColour = Qt::white;
+        const QString pdf = path(QStringLiteral("long.pdf"));
+        const std::optional<int> pages =
+            writeSpecimenFile({QStringLiteral("Liberation Sans")}, settings, pdf);
+        QVERIFY(pages);
+        QCOMPARE(pagesOf(pdf), *pages);
+        QFETCH(int, minimumPages);
+        QVERIFY2(*pages >= minimumPages, qPrintable(QString::number(*pages)));
+
+        // Every word in its order, below the name line; each page but the last filled down to
+        // its footer's gap but for less than a line, nothing in the footer's strip but itself.
+        QList<PlacedWord> words = placedWordsOf(pdf);
+        QCOMPARE(words.value(0).text + u' ' + words.value(1).text,
+                 QStringLiteral("Liberation Sans"));
+        words.remove(0, 2);
+        QStringList sample;
+        QList<double> lowest(*pages + 1, 0);
+        QList<QStringList> footers(*pages + 1);
+        for (const PlacedWord& word : words)
+            if (word.bottom > footerStripTop)
+                footers[word.page] << word.text;
+            else {
+                sample << word.text;
+                lowest[word.page] = qMax(lowest[word.page], word.bottom);
+            }
+        QCOMPARE(sample, settings.text.split(u' '));
+        for (int page = 1; page <= *pages; ++page) {
+            QVERIFY2(footers[page].join(u' ').endsWith(
+                         QStringLiteral("page %1 / %2").arg(page).arg(*pages)),
+                     qPrintable(footers[page].join(u' ')));
+            QVERIFY(footers[page].first() == QStringLiteral("Glyphora,"));
+            if (page < *pages)
+                QVERIFY2(lowest[page] > footerStripTop - 1.5 * size - 6,
+                         qPrintable(QString::number(lowest[page])));
+        }
+
+        const QList<QImage> pictures = picturesOf(pdf, m_dir.path());
+        QCOMPARE(pictures.size(), *pages);
+        const int top = int(std::ceil(footerStripTop * 40 / 72));
+        const int bottom = int(footerStripBottom * 40 / 72);
+        for (const QImage& picture : pictures) {
+            int darkest = 255;
+            for (int y = top; y <= bottom; ++y)
+                for (int x = 0; x < picture.width(); ++x)
+                    darkest = qMin(darkest, qGray(picture.pixel(x, y)));
+            // The footer's grey text, and no background.
+            QVERIFY2(darkest < 0xd0 && darkest > 0x40, qPrintable(QString::number(darkest)));
+        }
     }
 
     // A family Qt draws from Type 1 files only, which Pango cannot draw, is said so, with no
