@@ -2,10 +2,12 @@
 
 #include "OutputFile.h"
 #include "PdfDocument.h"
+#include "Screen.h"
 #include "SheetText.h"
 
 #include <QDate>
 #include <QLocale>
+#include <QSet>
 #include <cstring>
 #include <pango/pangocairo.h>
 
@@ -65,6 +67,15 @@ QString describeSettings(const SampleSettings& settings) {
         .arg(style, settings.textColour.name(), settings.backgroundColour.name(), picture);
 }
 
+// The families the sheet can sample: those of the installed font list, named in any letter case,
+// as Qt compares family names.
+QSet<QString> installedFamilies() {
+    QSet<QString> installed;
+    for (const QString& family : installedFontList())
+        installed.insert(family.toCaseFolded());
+    return installed;
+}
+
 // The picture, copied into memory of cairo's own, which the PDF may read until it is finished.
 CairoSurface pictureSurface(const QImage& picture) {
     const QImage image = picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -105,7 +116,7 @@ class SpecimenSheet {
 public:
     explicit SpecimenSheet(const SampleSettings& settings)
         : m_settings(settings), m_text(settings, areaWidth - 2 * samplePadding),
-          m_nameHeight(m_text.lineHeight(nameSize)),
+          m_installed(installedFamilies()), m_nameHeight(m_text.lineHeight(nameSize)),
           m_blocksBottom(areaHeight - m_text.lineHeight(footerSize) - footerGap),
           m_pictureSize(QSizeF(settings.picture.size()) * 72 / screenDotsPerInch) {}
 
@@ -114,7 +125,9 @@ public:
         Block block;
         block.family = family;
         QList<SampleLine> lines;
-        if (const SheetText::Sample sample = m_text.sample(family); !sample.layout)
+        if (!m_installed.contains(family.toCaseFolded()))
+            block.note = QStringLiteral("non installée");
+        else if (const SheetText::Sample sample = m_text.sample(family); !sample.layout)
             block.note = QStringLiteral("format de police non pris en charge");
         else {
             block.note = missingCharactersNote(sample.missing);
@@ -288,6 +301,7 @@ private:
 
     const SampleSettings& m_settings;
     SheetText m_text;
+    const QSet<QString> m_installed;
     const double m_nameHeight;
     const double m_blocksBottom;
     const QSizeF m_pictureSize;

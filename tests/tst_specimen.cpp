@@ -583,6 +583,19 @@ private slots:
         }
     }
 
+    // A family that the installed families do not hold, in any letter case, is said to be
+    // missing, with no sample; one named in another case is sampled.
+    void familiesNotInstalledAreSaidSo() {
+        const QString pdf = path(QStringLiteral("sheet.pdf"));
+        QVERIFY(writeSpecimenFile({QStringLiteral("Famille Absente"),
+                                   QStringLiteral("liberation SERIF"), defaultFaceEntry},
+                                  sampleOf(QStringLiteral("Wagon")), pdf));
+        QCOMPARE(blockLinesOf(textOf(pdf)),
+                 QStringList({"Famille Absente non installée", "liberation SERIF", "Wagon",
+                              defaultFaceEntry, "Wagon"}));
+        QVERIFY(fontsOf(pdf).contains(QStringLiteral("LiberationSerif")));
+    }
+
     // A family Qt draws from Type 1 files only, which Pango cannot draw, is said so, with no
     // sample in another family's face.
     void familyOfTypeOneFacesIsSaidSo() {
