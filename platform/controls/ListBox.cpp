@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <ctime>
 #include <memory>
+#include <pthread.h>
 
 namespace {
 
@@ -39,18 +40,18 @@ int pictureCost(const RowDrawing& drawing) {
     return int(qMax(qint64(1), qint64(row.width()) * row.height() * qint64(sizeof(QRgb)) / 1024));
 }
 
-qint64 threadCpuNanoseconds() {
+// The CPU time a thread has used, by its clock, in milliseconds: what a drawing holds the thread
+// up by, however busy the machine is.
+qint64 cpuMilliseconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+    clock_gettime(clock, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
 }
 
-// The CPU time the calling thread spends drawing a picture, in milliseconds: what the drawing
-// holds that thread up by, however busy the machine is.
 template <typename Draw> QImage timed(Draw draw, qint64& milliseconds) {
-    const qint64 start = threadCpuNanoseconds();
+    const qint64 start = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
     QImage picture = draw();
-    milliseconds = (threadCpuNanoseconds() - start) / 1'000'000;
+    milliseconds = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - start;
     return picture;
 }
 
@@ -250,8 +251,11 @@ bool TListBox::leftToWorker(const RowDrawing& drawing) {
                         [this](const QFont& font) { return m_slowFonts.contains(font); }))
             return true;
     }
+    // The worker has spent longer on this very row than a slow picture takes: drawing it again
+    // here would take as long, and the worker is done with it sooner.
     const QMutexLocker locked(&m_worker.lock);
-    return m_worker.drawing == drawing;
+    return m_worker.drawing == drawing &&
+           cpuMilliseconds(m_worker.clock) - m_worker.drawingSince > slowPictureMilliseconds;
 }
 
 void TListBox::showRow(QPainter* painter, const QRect& rect, const RowDrawing& drawing) {
@@ -394,12 +398,16 @@ void TListBox::prepare(const QList<RowDrawing>& drawings) {
     m_lastPreparation = done->future();
     m_rowPainters.start([this, drawings, done] {
         done->start();
+        clockid_t clock{};
+        pthread_getcpuclockid(pthread_self(), &clock);
         for (const RowDrawing& drawing : drawings) {
             if (m_worker.stopping)
                 break;
             {
                 const QMutexLocker locked(&m_worker.lock);
                 m_worker.drawing = drawing;
+                m_worker.clock = clock;
+                m_worker.drawingSince = cpuMilliseconds(clock);
             }
             qint64 milliseconds = 0;
             const QImage picture = timed([&] { return drawing.render(); }, milliseconds);

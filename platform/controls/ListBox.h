@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QThreadPool>
 #include <atomic>
+#include <ctime>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -107,8 +108,9 @@ public:
     // under that recording; after a paint that follows a move of the view or the keyboard focus
     // coming to the list, the rows a page above and below it are recorded too and their pictures
     // drawn on a worker thread, so that scrolling on finds them ready (a list only looked at
-    // costs nothing more). A row in a font found slow to draw, or one the worker is drawing, is
-    // not drawn on this thread: it shows its background until the worker's picture is ready.
+    // costs nothing more). A row in a font found slow to draw, or one the worker has been drawing
+    // for as long, is not drawn on this thread: it shows its background until the worker's
+    // picture is ready.
     // Off, every row is painted straight onto the list (tests compare the two).
     void setPreparedRows(bool on) { m_preparedRows = on; }
     // Waits until the rows being prepared are ready.
@@ -151,7 +153,7 @@ private:
     // more than a share of the pictures' budget (a row made tall by a tall picture is painted).
     bool shownFromPicture(const RowDrawing& drawing) const;
     // Whether the user-interface thread leaves a row's picture to the worker: its font was found
-    // slow to draw, or the worker is drawing that very row now.
+    // slow to draw, or the worker has been drawing that very row for as long as a slow one takes.
     bool leftToWorker(const RowDrawing& drawing);
     void fillWithListColour(QPainter* painter, const QRegion& region);
     void prepareRowsAround();
@@ -186,11 +188,14 @@ private:
     PictureCounts m_pictureCounts;
     QThreadPool m_rowPainters;
     QFuture<void> m_lastPreparation;
-    // Shared with the worker: whether the list is going away, and the row it is drawing.
+    // Shared with the worker: whether the list is going away, the row it is drawing, and since
+    // when by the CPU clock of its thread.
     struct {
         std::atomic<bool> stopping = false;
         QMutex lock;
         RowDrawing drawing;
+        clockid_t clock = CLOCK_THREAD_CPUTIME_ID;
+        qint64 drawingSince = 0;
     } m_worker;
     struct {
         bool pending = false; // the button went down on a row in automatic mode
