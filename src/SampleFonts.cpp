@@ -96,6 +96,14 @@ PangoObject<PangoContext> SampleFonts::contextFor(const QString& family) const {
     const PangoObject<PangoFontMap> fonts(pango_cairo_font_map_new());
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fonts.get()), configuration);
     FcConfigDestroy(configuration);
+    // Pango 1.50 keeps the reference it took on the configuration when its font map goes; taking
+    // the configuration back as the map is let go of has Pango drop it.
+    g_object_weak_ref(
+        G_OBJECT(fonts.get()),
+        [](gpointer, GObject* map) {
+            pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), nullptr);
+        },
+        nullptr);
     return pdfContext(fonts.get());
 }
 
