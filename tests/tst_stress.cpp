@@ -223,13 +223,21 @@ private slots:
         QCOMPARE(Formprincipal->Edittext->text().size(), sample.size());
         TListBox& list = fontList();
         list.scrollToTop();
-        const QImage viewport = list.viewport()->grab().toImage();
-        for (int row = 0; row < list.Items()->Count(); ++row) {
-            const QRect rect = list.visualRect(list.model()->index(row, 0));
-            if (rect.bottom() >= list.viewport()->height())
-                break;
-            QVERIFY2(hasColour(viewport.copy(rect), Qt::black), qPrintable(shownNames()[row]));
-        }
+        // The first visible row not drawn yet, or an empty name once all are: a face found slow
+        // to draw (as any is under the sanitizers with such a sample) is drawn on the worker, its
+        // row showing its background until the picture is ready.
+        const auto firstRowNotDrawn = [&] {
+            const QImage viewport = list.viewport()->grab().toImage();
+            for (int row = 0; row < list.Items()->Count(); ++row) {
+                const QRect rect = list.visualRect(list.model()->index(row, 0));
+                if (rect.bottom() >= list.viewport()->height())
+                    break;
+                if (!hasColour(viewport.copy(rect), Qt::black))
+                    return shownNames()[row];
+            }
+            return QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(firstRowNotDrawn(), QString(), 60000);
         QCOMPARE(shownRow(1), shortRow);
     }
 
