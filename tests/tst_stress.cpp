@@ -348,12 +348,17 @@ private slots:
         const int size = Formprincipal->TrackBarTaille->value();
         QCOMPARE(fontList().Items()->rowHeight(0),
                  qMax(heightWithoutPicture, Formprincipal->Image1->height() + size + 2));
-        // The picture is drawn 2 pixels in from the row's top-left corner, over the background.
+        // The picture is drawn 2 pixels in from the row's top-left corner, over the background
+        // (the grabbed row holds the screen's device pixels).
         const QImage row = shownRow(0);
-        QCOMPARE(row.pixel(1, 1), qRgb(255, 255, 255));
-        QCOMPARE(row.pixel(2, 2), green);
-        QCOMPARE(row.pixel(qMin(width + 1, row.width() - 1), qMin(height + 1, row.height() - 1)),
-                 green);
+        const auto pixel = [&row](int x, int y) {
+            const qreal ratio = row.devicePixelRatio();
+            return row.pixel(qMin(qRound(x * ratio), row.width() - 1),
+                             qMin(qRound(y * ratio), row.height() - 1));
+        };
+        QCOMPARE(pixel(1, 1), qRgb(255, 255, 255));
+        QCOMPARE(pixel(2, 2), green);
+        QCOMPARE(pixel(width + 1, height + 1), green);
     }
 
     void picturesPastTheLargestAreRefused_data() {
