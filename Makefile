@@ -32,7 +32,7 @@ ASAN_DIR ?= build-asan
 # The first fault stops a test; a leak inside a library we use would be suppressed in tests/lsan.supp.
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:check_initialization_order=1 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
 .PHONY: all build run test deps test-deps clean fuzz test-asan leakcheck package screenshots bench
 
