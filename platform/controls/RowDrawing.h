@@ -54,8 +54,8 @@ public:
     void replayBackground(QPainter& painter, const QPoint& origin) const;
     // The row's picture at the recording's pixel ratio, drawn on whatever thread calls it, only
     // for a row that covers itself: its pixels from the left edge to the last column that differs
-    // from the colour covering the row (a sample seldom spans a full-screen row), which show()
-    // draws the rest of the row in.
+    // from the colour covering the row (a sample seldom spans a full-screen row); show() covers
+    // the row with that colour and draws the picture over it.
     QImage render() const;
     // Shows a picture that render() gave, with the row's top-left corner at origin (placed on a
     // whole device pixel by snapToDevicePixel()).
