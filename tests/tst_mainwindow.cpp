@@ -253,7 +253,9 @@ private slots:
         QVERIFY(
             Formprincipal->ListBox1->geometry().bottom() >
             statusBar->mapTo(Formprincipal->centralWidget(), statusBar->rect().bottomLeft()).y());
-        const QImage window = Formprincipal->centralWidget()->grab().toImage();
+        // Read in logical pixels, whatever the screen's pixel ratio.
+        const QImage grabbed = Formprincipal->centralWidget()->grab().toImage();
+        const QImage window = grabbed.scaled(grabbed.deviceIndependentSize().toSize());
         const QColor panelColour = panel1->palette().color(QPalette::Window);
         // Where no button or text is drawn: above the buttons, and left of the status text.
         const QRect above =
