@@ -34,7 +34,8 @@ SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:check_initializatio
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0
 
-.PHONY: all build run test deps test-deps clean fuzz test-asan leakcheck package screenshots bench
+.PHONY: all build run test deps test-deps clean fuzz test-asan leakcheck package screenshots bench \
+	check-format
 
 all: build
 
@@ -66,9 +67,14 @@ fuzz:
 
 # The whole test suite built with AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
 test-asan: test-deps
-	cmake -S . -B $(ASAN_DIR) -G Ninja -DGLYPHORA_SANITIZE=ON
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DGLYPHORA_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(ASAN_DIR)
 	$(SANITIZER_ENV) ctest --test-dir $(ASAN_DIR) --output-on-failure
+
+# Fails, naming the files, when a source file of ours differs from what clang-format makes of it.
+check-format:
+	@scripts/ensure-packages.sh clang-format git
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 # One start-to-quit cycle of the program under valgrind's memcheck; fails on a leak of ours.
 leakcheck:
