@@ -348,11 +348,18 @@ def row_names(list_accessible):
     return [_name(row) for row in rows(list_accessible)]
 
 
+def scale_factor():
+    """The program's scale factor (QT_SCALE_FACTOR): its logical pixels to the screen's."""
+    return float(os.environ.get("QT_SCALE_FACTOR") or 1)
+
+
 def extents(accessible):
-    """(x, y, width, height) of the accessible on the screen."""
+    """(x, y, width, height) of the accessible on the screen, in the screen's pixels: Qt's
+    accessibility bridge gives them in the program's logical pixels."""
     accessible.clear_cache()
     rect = accessible.get_extents(Atspi.CoordType.SCREEN)
-    return rect.x, rect.y, rect.width, rect.height
+    scale = scale_factor()
+    return tuple(round(value * scale) for value in (rect.x, rect.y, rect.width, rect.height))
 
 
 def describe(root, max_depth=40):
@@ -483,14 +490,20 @@ for _signal in (signal.SIGTERM, signal.SIGHUP):
         signal.signal(_signal, _stop_on_signal)
 
 
+def _screen_at_scale(width, height):
+    """An X screen of width x height logical pixels for a program scaled by QT_SCALE_FACTOR."""
+    scale = scale_factor()
+    return f"{round(width * scale)}x{round(height * scale)}x24"
+
+
 class GlyphoraSession:
     """A private desktop: X display, window manager, accessibility bus. Use it with `with`."""
 
-    def __init__(self, screen="1280x1024x24", binary=None, window_manager=True,
-                 title_font_size=None):
-        """window_manager: whether openbox runs; title_font_size: a larger title-bar font than
-        openbox's own, for frames as tall as other desktops draw them."""
-        self.screen = screen
+    def __init__(self, screen=None, binary=None, window_manager=True, title_font_size=None):
+        """screen: the X screen, by default 1280x1024 logical pixels at the program's scale factor
+        (QT_SCALE_FACTOR); window_manager: whether openbox runs; title_font_size: a larger
+        title-bar font than openbox's own, for frames as tall as other desktops draw them."""
+        self.screen = screen or _screen_at_scale(1280, 1024)
         self.with_window_manager = window_manager
         self.title_font_size = title_font_size
         self.binary = binary or os.environ.get("GLYPHORA_BINARY")
