@@ -3,9 +3,9 @@
 #include "Application.h"
 #include "Exceptions.h"
 #include "FamilyFile.h"
+#include "FontCatalogue.h"
 #include "Fonts.h"
 #include "OutputFile.h"
-#include "Screen.h"
 #include "Specimen.h"
 
 #include <QCommandLineParser>

@@ -1,4 +1,4 @@
-#include "Screen.h"
+#include "FontCatalogue.h"
 #include "WindowSystem.h"
 
 #include <QLocale>
