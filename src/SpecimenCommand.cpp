@@ -1,10 +1,10 @@
 #include "SpecimenCommand.h"
 
-#include "Application.h"
 #include "Exceptions.h"
 #include "FamilyFile.h"
 #include "FontCatalogue.h"
 #include "Fonts.h"
+#include "FrenchQtTexts.h"
 #include "OutputFile.h"
 #include "Specimen.h"
 
