@@ -1,6 +1,6 @@
 #include "SampleFonts.h"
 
-#include "QtFontFaces.h"
+#include "FontCatalogue.h"
 
 #include <cstring>
 #include <pango/pangocairo.h>
@@ -68,10 +68,8 @@ SampleFonts::SampleFonts(TFontStyles style) : m_style(style) {
 }
 
 QList<FcPattern*> SampleFonts::facesFor(const QString& family) const {
-    const std::optional<FontFaceFile> rowFace = fontFaceQtLoads(
-        family, m_style.testFlag(fsBold) ? QFont::Bold : QFont::Normal, m_style.testFlag(fsItalic));
-    if (rowFace)
-        if (FcPattern* face = m_facesByFile.value({rowFace->path, rowFace->index});
+    if (const std::optional<FontFaceFile> drawnWith = rowFace(family, m_style))
+        if (FcPattern* face = m_facesByFile.value({drawnWith->path, drawnWith->index});
             face && drawable(face))
             return {face};
     QList<FcPattern*> faces;

@@ -1,8 +1,8 @@
 #include "Specimen.h"
 
+#include "FontCatalogue.h"
 #include "OutputFile.h"
 #include "PdfDocument.h"
-#include "Screen.h"
 #include "SheetText.h"
 
 #include <QDate>

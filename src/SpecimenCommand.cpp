@@ -1,11 +1,11 @@
 #include "SpecimenCommand.h"
 
-#include "Application.h"
 #include "Exceptions.h"
 #include "FamilyFile.h"
+#include "FontCatalogue.h"
 #include "Fonts.h"
+#include "FrenchQtTexts.h"
 #include "OutputFile.h"
-#include "Screen.h"
 #include "Specimen.h"
 
 #include <QCommandLineParser>

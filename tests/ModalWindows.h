@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Dialogs.h"
+#include "FontCatalogue.h"
 #include "Fontlist.h"
 #include "Liste.h"
 #include "MessageBoxes.h"
-#include "Screen.h"
 
 #include <QTemporaryDir>
 #include <QTest>

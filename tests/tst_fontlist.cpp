@@ -1,4 +1,5 @@
 #include "AppFixture.h"
+#include "FontCatalogue.h"
 #include "Gauge.h"
 #include "Screen.h"
 

@@ -3,11 +3,11 @@
 // fontconfig before the application starts, so that Qt lists and matches them as it does any
 // installed font.
 #include "FaceFileMatch.h"
+#include "FontCatalogue.h"
 #include "FontFiles.h"
 #include "FontTables.h"
 #include "Fonts.h"
 #include "QtFontFaces.h"
-#include "Screen.h"
 #include "TestFiles.h"
 
 #include <QApplication>

@@ -1,13 +1,17 @@
-#include "Screen.h"
+#include "FontCatalogue.h"
 #include "WindowSystem.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <QTest>
 
 class TestScreen : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale(QLocale::French, QLocale::France)); }
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+        installInterfaceFonts();
+    }
 
     void buildInstalledFontList_data() {
         QTest::addColumn<QStringList>("enumerated");
@@ -79,6 +83,35 @@ private slots:
                                    "DejaVu Serif",    "Liberation Mono", "Liberation Sans",
                                    "Liberation Serif"};
         QCOMPARE(installedFontList(), expected);
+    }
+
+    void rowFace_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<TFontStyles>("style");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("Default: the interface face")
+            << "Default" << TFontStyles() << "LiberationSans-Regular.ttf";
+        QTest::newRow("Default in any letter case")
+            << "DEFAULT" << TFontStyles(fsBold) << "LiberationSans-Bold.ttf";
+        QTest::newRow("italic") << "Liberation Sans" << TFontStyles(fsItalic)
+                                << "LiberationSans-Italic.ttf";
+        QTest::newRow("bold italic")
+            << "Liberation Sans" << (fsBold | fsItalic) << "LiberationSans-BoldItalic.ttf";
+        QTest::newRow("oblique for italic")
+            << "DejaVu Sans" << TFontStyles(fsItalic) << "DejaVuSans-Oblique.ttf";
+        QTest::newRow("a style the family lacks comes from its regular face")
+            << "Liberation Serif" << TFontStyles(fsBold) << "LiberationSerif-Regular.ttf";
+    }
+    void rowFace() {
+        QFETCH(QString, entry);
+        QFETCH(TFontStyles, style);
+        QFETCH(QString, file);
+        if (!fontFaceQtLoads(QStringLiteral("DejaVu Sans"), QFont::Normal, false))
+            QSKIP("Qt's font database is not read with this Qt release");
+        const std::optional<FontFaceFile> face = ::rowFace(entry, style);
+        QVERIFY(face);
+        QCOMPARE(QFileInfo(QFile::decodeName(face->path)).fileName(), file);
+        QCOMPARE(face->index, 0);
     }
 };
 

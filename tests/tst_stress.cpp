@@ -2,7 +2,6 @@
 #include "Exceptions.h"
 #include "Gauge.h"
 #include "Image.h"
-#include "Screen.h"
 #include "TestFiles.h"
 
 #include <QApplication>

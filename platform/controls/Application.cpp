@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "FrenchQtTexts.h"
 #include "Icon.h"
 #include "MessageBoxes.h"
 #include "Screen.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLayout>
-#include <QLibraryInfo>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -61,15 +61,6 @@ TApplication::TApplication() {
         if (s != Qt::ApplicationActive)
             m_returnedFromOutside = true;
     });
-}
-
-void installFrenchQtTexts(QTranslator& texts) {
-    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    if (texts.load(QStringLiteral("qtbase_fr"), folder))
-        QCoreApplication::installTranslator(&texts);
-    else
-        std::fprintf(stderr, "Glyphora: Qt's French texts (qtbase_fr.qm) are not in %s\n",
-                     qPrintable(folder));
 }
 
 void TApplication::setTitle(const QString& title) {

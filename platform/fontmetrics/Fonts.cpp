@@ -118,6 +118,12 @@ QFont makeUnmergedFont(const QString& face, int pointSize, TFontStyles style) {
     return font;
 }
 
+std::optional<FontFaceFile> fontFaceFileFor(const QString& face, TFontStyles style) {
+    return fontFaceQtLoads(fontFamilyFor(face),
+                           style.testFlag(fsBold) ? QFont::Bold : QFont::Normal,
+                           style.testFlag(fsItalic));
+}
+
 int fontLineHeight(const QString& face, int pointSize, TFontStyles style) {
     static QHash<HashedKey<FontKey>, int> cache;
     // Sized for a fill at once: growing a table of thousands of entries step by step costs as
@@ -142,9 +148,7 @@ std::optional<int> fontFileLineHeight(const QString& face, int pointSize, TFontS
     const std::optional<int> pixelSize = requestPixelSize(pointSize);
     if (!pixelSize)
         return {};
-    const std::optional<FontFaceFile> file =
-        fontFaceQtLoads(fontFamilyFor(face), style.testFlag(fsBold) ? QFont::Bold : QFont::Normal,
-                        style.testFlag(fsItalic));
+    const std::optional<FontFaceFile> file = fontFaceFileFor(face, style);
     if (!file)
         return {};
     const std::optional<FontLineMetrics> metrics = fontFileLineMetrics(file->path, file->index);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "QtFontFaces.h"
+
 #include <QColor>
 #include <QFlags>
 #include <QFont>
@@ -32,6 +34,10 @@ QFont makeFont(const QString& face, int pointSize, TFontStyles style);
 // sheet's samples are: Qt is told not to look for other typefaces to merge in for characters the
 // face lacks, which costs more than loading the face itself.
 QFont makeUnmergedFont(const QString& face, int pointSize, TFontStyles style);
+
+// The face of a file that Qt loads for makeFont(face, size, style) at any size. Empty when Qt
+// loads no face of a file it tells (see fontFaceQtLoads()).
+std::optional<FontFaceFile> fontFaceFileFor(const QString& face, TFontStyles style);
 
 // A font's line height in pixels (ascent + descent) at the screen's resolution, exactly as
 // QFontMetrics(makeFont(face, pointSize, style)).height() gives it. Every measuring of the program
