@@ -104,7 +104,7 @@ public:
     // drawn on a worker thread, so that scrolling on finds them ready (a list only looked at
     // costs nothing more). A row in a font found slow to draw, or one the worker has been drawing
     // for as long, is not drawn on this thread: it shows its background until the worker's
-    // picture is ready.
+    // picture is ready (PreparedRows keeps the pictures and runs the worker).
     // Off, every row is painted straight onto the list (tests compare the two).
     void setPreparedRows(bool on) { m_preparesRows = on; }
     // Waits until the rows being prepared are ready.
