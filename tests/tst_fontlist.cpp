@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "FontCatalogue.h"
 #include "Gauge.h"
+#include "HeavyFont.h"
 #include "Screen.h"
 
 #include <QColorDialog>
@@ -10,9 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QProcess>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QScrollBar>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -348,16 +347,9 @@ private slots:
     // 70 points) is drawn on the worker only: once found, its row shows its background until the
     // worker's picture of it is ready, while the other rows are drawn at once.
     void slowFontIsDrawnOnTheWorker() {
-        QTemporaryDir dir;
         const QString heavy = QStringLiteral("Glyphora Heavy");
-        const QString file = dir.filePath(QStringLiteral("heavy.otf"));
-        QCOMPARE(QProcess::execute(QStringLiteral("/usr/bin/python3"),
-                                   {QStringLiteral(GLYPHORA_HEAVY_FONT_SCRIPT), heavy,
-                                    QStringLiteral("12000"), file}),
-                 0);
-        const int font = QFontDatabase::addApplicationFont(file);
-        QVERIFY(font >= 0);
-        auto removeFont = qScopeGuard([font] { QFontDatabase::removeApplicationFont(font); });
+        const HeavyFont font(heavy, 12000);
+        QVERIFY(font.added());
         AppFixture app;
         for (const QString& family : {heavy, QStringLiteral("DejaVu Sans")})
             FormListe->ListBox1->Items()->Add(family);

@@ -9,51 +9,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPromise>
 #include <QScopeGuard>
-#include <algorithm>
-#include <ctime>
-#include <memory>
-#include <pthread.h>
 
 namespace {
 
 // How far the pointer must move, horizontally or vertically, before a press becomes a drag.
 constexpr int dragThreshold = 5;
-
-// The rows' pictures are kept up to a budget in kilobytes, a few pages of rows of the whole
-// screen's width, and a row is shown from a picture only when its picture takes at most a share of
-// it: a row made tall by a tall background picture is painted onto the list instead.
-constexpr int pictureBudgetKilobytes = 16 * 1024;
-constexpr int largestPictureKilobytes = pictureBudgetKilobytes / 4;
-
-// A picture that took more CPU time than this to draw (most take a millisecond or two) makes its
-// font slow: drawn on the user-interface thread, a few rows in it would hold a frame past the
-// quarter of a second a user waits for.
-constexpr qint64 slowPictureMilliseconds = 50;
-
-// What a row's picture counts against the budget: a picture of the whole row at the list's own
-// size, so that the budget holds as many rows whatever their samples' widths and the screen's
-// pixel ratio (at a ratio of 2 they take four times as many bytes).
-int pictureCost(const RowDrawing& drawing) {
-    const QSize row = drawing.size();
-    return int(qMax(qint64(1), qint64(row.width()) * row.height() * qint64(sizeof(QRgb)) / 1024));
-}
-
-// The CPU time a thread has used, by its clock, in milliseconds: what a drawing holds the thread
-// up by, however busy the machine is.
-qint64 cpuMilliseconds(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1'000'000;
-}
-
-template <typename Draw> QImage timed(Draw draw, qint64& milliseconds) {
-    const qint64 start = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID);
-    QImage picture = draw();
-    milliseconds = cpuMilliseconds(CLOCK_THREAD_CPUTIME_ID) - start;
-    return picture;
-}
 
 class RowDelegate : public QAbstractItemDelegate {
 public:
@@ -169,18 +130,9 @@ QVariant TListBoxStrings::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-TListBox::~TListBox() {
-    // The worker posts its pictures to this list: it stops after the row it is drawing.
-    m_worker.stopping = true;
-    m_rowPainters.clear();
-    m_rowPainters.waitForDone();
-}
-
 TListBox::TListBox(QWidget* parent) : QListView(parent), m_items(*this) {
-    // One worker: Qt loads a typeface, most of what a row costs, holding its font database's
-    // lock, so that more workers mostly wait for each other, at a cost of their own.
-    m_rowPainters.setMaxThreadCount(1);
-    m_rowPictures.setMaxCost(pictureBudgetKilobytes);
+    connect(&m_preparedRows, &PreparedRows::awaitedPictureReady, viewport(),
+            qOverload<>(&QWidget::update));
     // Every row paints its whole rectangle, and the paint event what lies below the rows: Qt
     // filling the list's background first would fill each row twice.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
@@ -240,49 +192,15 @@ void TListBox::fillWithListColour(QPainter* painter, const QRegion& region) {
         painter->fillRect(rect, viewport()->palette().brush(viewport()->backgroundRole()));
 }
 
-bool TListBox::shownFromPicture(const RowDrawing& drawing) const {
-    return drawing.coversItself() && pictureCost(drawing) <= largestPictureKilobytes;
-}
-
-bool TListBox::leftToWorker(const RowDrawing& drawing) {
-    if (!m_slowFonts.isEmpty()) {
-        const QList<QFont> fonts = drawing.textFonts();
-        if (std::any_of(fonts.cbegin(), fonts.cend(),
-                        [this](const QFont& font) { return m_slowFonts.contains(font); }))
-            return true;
-    }
-    // The worker has spent longer on this very row than a slow picture takes: drawing it again
-    // here would take as long, and the worker is done with it sooner.
-    const QMutexLocker locked(&m_worker.lock);
-    return m_worker.drawing == drawing &&
-           cpuMilliseconds(m_worker.clock) - m_worker.drawingSince > slowPictureMilliseconds;
-}
-
 void TListBox::showRow(QPainter* painter, const QRect& rect, const RowDrawing& drawing) {
-    if (!shownFromPicture(drawing)) {
+    if (!PreparedRows::showsPicture(drawing)) {
         fillWithListColour(painter, rect);
         drawing.replay(*painter, rect.topLeft());
-        return;
-    }
-    if (const QImage* kept = m_rowPictures.object(drawing)) {
-        drawing.show(*painter, rect.topLeft(), *kept);
-        return;
-    }
-    if (leftToWorker(drawing)) {
+    } else if (const std::optional<QImage> picture = m_preparedRows.picture(drawing)) {
+        drawing.show(*painter, rect.topLeft(), *picture);
+    } else {
         drawing.replayBackground(*painter, rect.topLeft());
-        m_awaited.insert(drawing);
-        if (!m_preparing.contains(drawing)) {
-            m_preparing.insert(drawing);
-            prepare({drawing});
-        }
-        return;
     }
-    qint64 milliseconds = 0;
-    const QImage picture = timed([&] { return drawing.render(); }, milliseconds);
-    ++m_pictureCounts.drawnWhenShown;
-    noteDrawingTime(drawing, milliseconds);
-    drawing.show(*painter, rect.topLeft(), picture);
-    keepPicture(drawing, picture);
 }
 
 void TListBox::paintRow(QPainter* painter, const QRect& rect, int index, bool selected,
@@ -333,29 +251,39 @@ void TListBox::paintEvent(QPaintEvent* event) {
         fillWithListColour(&painter, uncovered);
     }
     QListView::paintEvent(event);
-    if (preparesRows() && std::exchange(m_aboutToMove, false))
+    if (preparesRows())
         prepareRowsAround();
 }
 
 void TListBox::scrollContentsBy(int dx, int dy) {
     QListView::scrollContentsBy(dx, dy);
-    m_aboutToMove = true;
+    m_preparedRows.viewMoved();
 }
 
 void TListBox::focusInEvent(QFocusEvent* event) {
     // The keys that scroll the list go to it now: the first of them finds the next page ready.
-    m_aboutToMove = true;
+    m_preparedRows.viewMoved();
     QListView::focusInEvent(event);
 }
 
+std::optional<RowDrawing> TListBox::recordedRow(int index) {
+    const QModelIndex row = m_items.index(index);
+    const QRect rect = visualRect(row);
+    RowDrawing drawing(rect.size(), viewport()->devicePixelRatio());
+    try {
+        recordRow(drawing, index, rect, selectionModel()->isSelected(row), currentIndex() == row);
+    } catch (...) {
+        // A row that cannot be recorded now is painted, and its error reported, when shown.
+        return std::nullopt;
+    }
+    return drawing;
+}
+
 void TListBox::prepareRowsAround() {
-    const QModelIndex first = indexAt(QPoint(0, 0));
-    if (!first.isValid())
-        return;
+    const int first = indexAt(QPoint(0, 0)).row();
     QModelIndex last = indexAt(QPoint(0, viewport()->height() - 1));
     if (!last.isValid())
         last = m_items.index(m_items.Count() - 1);
-    const int shown = last.row() - first.row() + 1;
     // Recording a row is painting it as far as the canvas can tell: what it leaves in the canvas
     // (the font measuring takes up) is put back as the last painted row left it.
     const TFont font = m_canvas.Font;
@@ -364,91 +292,8 @@ void TListBox::prepareRowsAround() {
         m_canvas.Font = font;
         m_canvas.Brush = brush;
     });
-    // The rows nearest the view first, those below before those above: the way a list is read.
-    QList<RowDrawing> wanted;
-    for (int step = 1; step <= shown; ++step)
-        for (const int row : {last.row() + step, first.row() - step}) {
-            if (row < 0 || row >= m_items.Count())
-                continue;
-            const QModelIndex index = m_items.index(row);
-            const QRect rect = visualRect(index);
-            RowDrawing drawing(rect.size(), viewport()->devicePixelRatio());
-            try {
-                recordRow(drawing, row, rect, selectionModel()->isSelected(index),
-                          currentIndex() == index);
-            } catch (...) {
-                // A row that cannot be recorded now is painted, and its error reported, when
-                // shown.
-                continue;
-            }
-            if (shownFromPicture(drawing) && !m_rowPictures.contains(drawing) &&
-                !m_preparing.contains(drawing)) {
-                m_preparing.insert(drawing);
-                wanted.append(drawing);
-            }
-        }
-    prepare(wanted);
-}
-
-void TListBox::prepare(const QList<RowDrawing>& drawings) {
-    if (drawings.isEmpty())
-        return;
-    // One task for them all, in order: waking a thread costs more than drawing a row.
-    const auto done = std::make_shared<QPromise<void>>();
-    m_lastPreparation = done->future();
-    m_rowPainters.start([this, drawings, done] {
-        done->start();
-        clockid_t clock{};
-        pthread_getcpuclockid(pthread_self(), &clock);
-        for (const RowDrawing& drawing : drawings) {
-            if (m_worker.stopping)
-                break;
-            {
-                const QMutexLocker locked(&m_worker.lock);
-                m_worker.drawing = drawing;
-                m_worker.clock = clock;
-                m_worker.drawingSince = cpuMilliseconds(clock);
-            }
-            qint64 milliseconds = 0;
-            const QImage picture = timed([&] { return drawing.render(); }, milliseconds);
-            releaseThreadFonts();
-            QMetaObject::invokeMethod(
-                this,
-                [this, drawing, picture, milliseconds] {
-                    takePrepared(drawing, picture, milliseconds);
-                },
-                Qt::QueuedConnection);
-            const QMutexLocker locked(&m_worker.lock);
-            m_worker.drawing = RowDrawing();
-        }
-        done->finish();
-    });
-}
-
-void TListBox::takePrepared(const RowDrawing& drawing, const QImage& picture, qint64 milliseconds) {
-    m_preparing.remove(drawing);
-    ++m_pictureCounts.drawnOnWorker;
-    noteDrawingTime(drawing, milliseconds);
-    keepPicture(drawing, picture);
-    if (m_awaited.remove(drawing))
-        viewport()->update();
-}
-
-void TListBox::noteDrawingTime(const RowDrawing& drawing, qint64 milliseconds) {
-    if (milliseconds > slowPictureMilliseconds)
-        for (const QFont& font : drawing.textFonts())
-            m_slowFonts.insert(font);
-}
-
-void TListBox::keepPicture(const RowDrawing& drawing, const QImage& picture) {
-    m_rowPictures.insert(drawing, new QImage(picture), pictureCost(drawing));
-}
-
-void TListBox::waitForPreparedRows() {
-    // The one worker takes its tasks in turn: when the last one is done, so are the others. (The
-    // pool's own waiting would also end its thread, and the next page would start another.)
-    m_lastPreparation.waitForFinished();
-    QCoreApplication::sendPostedEvents(this);
+    m_preparedRows.prepareAround(first, last.row(), m_items.Count(),
+                                 [this](int index) { return recordedRow(index); });
 }
 
 void TListBox::click() {

@@ -1,20 +1,15 @@
 #pragma once
 
 #include "Canvas.h"
+#include "PreparedRows.h"
 #include "RowDrawing.h"
 
 #include <QAbstractListModel>
-#include <QCache>
 #include <QFlags>
-#include <QFuture>
 #include <QListView>
-#include <QMutex>
-#include <QSet>
-#include <QThreadPool>
-#include <atomic>
-#include <ctime>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <vector>
 
 class TListBox;
@@ -72,7 +67,6 @@ public:
     enum class Style { Standard, OwnerDrawVariable };
 
     explicit TListBox(QWidget* parent = nullptr);
-    ~TListBox() override;
 
     TListBoxStrings* Items() { return &m_items; }
     const TListBoxStrings* Items() const { return &m_items; }
@@ -110,18 +104,15 @@ public:
     // drawn on a worker thread, so that scrolling on finds them ready (a list only looked at
     // costs nothing more). A row in a font found slow to draw, or one the worker has been drawing
     // for as long, is not drawn on this thread: it shows its background until the worker's
-    // picture is ready.
+    // picture is ready (PreparedRows keeps the pictures and runs the worker).
     // Off, every row is painted straight onto the list (tests compare the two).
-    void setPreparedRows(bool on) { m_preparedRows = on; }
+    void setPreparedRows(bool on) { m_preparesRows = on; }
     // Waits until the rows being prepared are ready.
-    void waitForPreparedRows();
+    void waitForPreparedRows() { m_preparedRows.waitForPrepared(); }
     // How many row pictures were drawn: on this thread, for rows shown before they were ready,
     // and on the worker.
-    struct PictureCounts {
-        int drawnWhenShown = 0;
-        int drawnOnWorker = 0;
-    };
-    PictureCounts pictureCounts() const { return m_pictureCounts; }
+    using PictureCounts = PreparedRows::Counts;
+    PictureCounts pictureCounts() const { return m_preparedRows.counts(); }
 
     // Used by the rows' delegate.
     int measureRow(int index);
@@ -140,7 +131,7 @@ protected:
 private:
     // Whether rows are shown from prepared pictures: owner-drawn rows, unless turned off.
     bool preparesRows() const {
-        return m_style == Style::OwnerDrawVariable && OnDrawItem && m_preparedRows;
+        return m_style == Style::OwnerDrawVariable && OnDrawItem && m_preparesRows;
     }
     // Sets the canvas as the list does before a row's drawing handler runs: the list's font and
     // brush, the highlight for a selected row. Returns the row's state.
@@ -148,21 +139,13 @@ private:
     // Paints a row onto the list, or shows it from its picture.
     void drawRow(QPainter* painter, const QRect& rect, int index, bool selected, bool focused);
     void recordRow(RowDrawing& drawing, int index, const QRect& rect, bool selected, bool focused);
+    // A row's recording as it stands in the view, or nothing when its drawing handler fails.
+    std::optional<RowDrawing> recordedRow(int index);
+    // Shows a row from its picture, or its background while the worker draws the picture; a row
+    // not shown from a picture is painted onto the list.
     void showRow(QPainter* painter, const QRect& rect, const RowDrawing& drawing);
-    // Whether a row is shown from a picture: it covers itself, and its picture would not take
-    // more than a share of the pictures' budget (a row made tall by a tall picture is painted).
-    bool shownFromPicture(const RowDrawing& drawing) const;
-    // Whether the user-interface thread leaves a row's picture to the worker: its font was found
-    // slow to draw, or the worker has been drawing that very row for as long as a slow one takes.
-    bool leftToWorker(const RowDrawing& drawing);
     void fillWithListColour(QPainter* painter, const QRegion& region);
     void prepareRowsAround();
-    // Has the pictures of rows being prepared drawn on the worker.
-    void prepare(const QList<RowDrawing>& drawings);
-    // Takes a picture the worker drew, repainting the list when a row waits for it.
-    void takePrepared(const RowDrawing& drawing, const QImage& picture, qint64 milliseconds);
-    void noteDrawingTime(const RowDrawing& drawing, qint64 milliseconds);
-    void keepPicture(const RowDrawing& drawing, const QImage& picture);
     void click();
     void moveDrag(const QPoint& globalPosition);
     void endDrag(const QPoint& globalPosition, bool drop);
@@ -173,30 +156,8 @@ private:
     Style m_style = Style::Standard;
     int m_itemHeight = 16;
     DragMode m_dragMode = DragMode::Manual;
-    bool m_preparedRows = true;
-    // Whether the view has moved, or may move soon (the keyboard focus came to the list), since
-    // the rows around it were last prepared.
-    bool m_aboutToMove = false;
-    // Pictures of rows by their recordings, up to a budget in kilobytes: a few pages of rows of
-    // the whole screen's width.
-    QCache<RowDrawing, QImage> m_rowPictures;
-    QSet<RowDrawing> m_preparing;
-    // Rows shown with their background only, repainted once their pictures are ready.
-    QSet<RowDrawing> m_awaited;
-    // Fonts of rows whose pictures took too long to draw.
-    QSet<QFont> m_slowFonts;
-    PictureCounts m_pictureCounts;
-    QThreadPool m_rowPainters;
-    QFuture<void> m_lastPreparation;
-    // Shared with the worker: whether the list is going away, the row it is drawing, and since
-    // when by the CPU clock of its thread.
-    struct {
-        std::atomic<bool> stopping = false;
-        QMutex lock;
-        RowDrawing drawing;
-        clockid_t clock = CLOCK_THREAD_CPUTIME_ID;
-        qint64 drawingSince = 0;
-    } m_worker;
+    bool m_preparesRows = true;
+    PreparedRows m_preparedRows;
     struct {
         bool pending = false; // the button went down on a row in automatic mode
         bool active = false;  // the pointer has moved far enough: the list is being dragged
