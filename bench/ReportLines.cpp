@@ -3,14 +3,16 @@
 #include "Paging.h"
 #include "ProgramWindows.h"
 
+namespace {
+
 // Figures are named as in Report.h: a benchmark's time, "<benchmark>:<counter>", and those of the
 // parent process, "families/installed", "points/<heavy font file>" and "heights/...".
-const QList<ReportLine>& reportLines() {
+QList<ReportLine> lines() {
     using enum Unit;
     using enum RatioOf;
     using enum Goal::Judged;
     const QString pageDown = QString("Page Down in full screen at %1 pt").arg(pagingSize);
-    static const QList<ReportLine> lines{
+    return {
         {{QString("Fill at start-up (%1 pt), %2 families, first in its process").arg(startupSize),
           {{"fill/startup:families", Count}}},
          {"%1", {{"fill/startup", Seconds}}},
@@ -139,5 +141,11 @@ const QList<ReportLine>& reportLines() {
          None,
          Goal{ProgramAtMost, 0, "none"}},
     };
-    return lines;
+}
+
+} // namespace
+
+const QList<ReportLine>& reportLines() {
+    static const QList<ReportLine> all = lines();
+    return all;
 }
