@@ -1,6 +1,5 @@
 #include "ChildModes.h"
 
-#include "Fontlist.h"
 #include "Fonts.h"
 #include "HeavyFonts.h"
 #include "HeightCheck.h"
