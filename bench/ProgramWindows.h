@@ -6,6 +6,9 @@
 class TApplication;
 class TFormprincipal;
 
+// The sample's size, in points, that the main window starts with.
+constexpr int startupSize = 30;
+
 // The program's application object and windows, created as start-up creates them, with any modal
 // box printed on standard error instead of waiting for a click. The main window's creation
 // handler, which fills the font list from every installed family, is timed.

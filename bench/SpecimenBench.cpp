@@ -1,19 +1,15 @@
 #include "SpecimenBench.h"
 
 #include "ChildProcess.h"
-#include "Screen.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 namespace {
-
-const QString benchmarkName = QStringLiteral("specimen/installed");
 
 int pagesOf(const QString& pdf) {
     QProcess information;
@@ -47,34 +43,11 @@ void specimenOfInstalledFamilies(benchmark::State& state) {
     }
 }
 
-QString megabytes(double bytes) {
-    return QString::number(bytes / 1048576, 'f', 1) + QStringLiteral(" MB");
-}
-
 } // namespace
 
 void registerSpecimenBenchmark() {
-    benchmark::RegisterBenchmark(benchmarkName.toStdString().c_str(), specimenOfInstalledFamilies)
+    benchmark::RegisterBenchmark("specimen/installed", specimenOfInstalledFamilies)
         ->Iterations(1)
         ->Repetitions(3)
         ->UseManualTime();
-}
-
-void addSpecimenLine(const ResultCollector& results, QList<TableLine>& lines) {
-    const auto seconds = results.seconds(benchmarkName);
-    const auto pages = results.counter(benchmarkName, "pages");
-    if (!seconds || !pages)
-        return;
-    lines.append(
-        {QStringLiteral("Specimen sheet of every installed family (glyphora --specimen): %1 "
-                        "families, %2 pages, %3")
-             .arg(QLocale(QLocale::English).toString(Screen->Fonts.size()),
-                  QLocale(QLocale::English).toString(qint64(*pages)),
-                  megabytes(results.counter(benchmarkName, "bytes").value_or(0))),
-         QString::number(*seconds, 'f', 1) + QStringLiteral(" s"),
-         QStringLiteral("CPU: %1 s, peak memory: %2")
-             .arg(
-                 QString::number(results.counter(benchmarkName, "cpu_seconds").value_or(0), 'f', 1),
-                 megabytes(results.counter(benchmarkName, "peak_bytes").value_or(0))),
-         QString(), QString(), QString()});
 }

@@ -8,6 +8,8 @@ class TFormprincipal;
 
 // What is typed: the program's own sample sentence, a word at a time.
 inline const QString typedSample = QStringLiteral("Portez ce vieux whisky au juge blond qui fume");
+// Typing is measured at the size the program starts with and at the largest.
+inline const QList<int> typingSizes{30, 70};
 
 struct TypingFigures {
     // The user-interface thread's CPU time for each key, until what it changes is painted: a
