@@ -9,6 +9,7 @@
 #include "Options.h"
 #include "ProgramWindows.h"
 #include "Screen.h"
+#include "Settle.h"
 #include "SpecimenBench.h"
 #include "Typing.h"
 
@@ -117,11 +118,6 @@ void freeTypeFloor(benchmark::State& state) {
 int unusedSize() {
     static int next = startupSize + 1;
     return next++;
-}
-
-void settle() {
-    for (int round = 0; round < 3; ++round)
-        QCoreApplication::processEvents();
 }
 
 void naiveFill(benchmark::State& state) {

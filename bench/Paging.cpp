@@ -5,6 +5,7 @@
 #include "Fonts.h"
 #include "QtFontFaces.h"
 #include "Screen.h"
+#include "Settle.h"
 #include "SpeedButton.h"
 
 #include <QCoreApplication>
@@ -34,11 +35,6 @@ qint64 peakResidentBytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return qint64(usage.ru_maxrss) * 1024;
-}
-
-void settle() {
-    for (int round = 0; round < 3; ++round)
-        QCoreApplication::processEvents();
 }
 
 bool lastRowShown(TListBox& list) {

@@ -3,6 +3,7 @@
 #include "Edit.h"
 #include "Fontlist.h"
 #include "Panel.h"
+#include "Settle.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -54,11 +55,6 @@ void paintRowNaively(TFormprincipal& window, int index, const QRect& rect) {
     const QFontMetrics metrics(font, painter->device());
     painter->drawText(QPoint(rect.left() + 1, rect.top() + metrics.ascent()),
                       window.Edittext->text());
-}
-
-void settle() {
-    for (int round = 0; round < 3; ++round)
-        QCoreApplication::processEvents();
 }
 
 void waitUntilShown(QWidget& window) {
