@@ -1,6 +1,5 @@
 #include "Form.h"
 
-#include "Application.h"
 #include "ErrorGuard.h"
 
 #include <QApplication>
@@ -9,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
@@ -188,10 +188,9 @@ void TForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && Application &&
-        Application->MainForm() == this)
-        Application->mainWindowStateChanged(
-            static_cast<QWindowStateChangeEvent*>(event)->oldState(), windowState());
+    if (event->type() == QEvent::WindowStateChange)
+        emit windowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState(),
+                                windowState());
     QMainWindow::changeEvent(event);
 }
 
@@ -200,8 +199,7 @@ void TForm::closeEvent(QCloseEvent* event) {
     runGuarded([&] { FormClose(); });
     m_closing = false;
     event->accept();
-    if (Application && Application->MainForm() == this)
-        Application->Terminate();
+    emit closed();
 }
 
 QPoint TForm::centredFramePosition(const QSize& outer) const {

@@ -57,6 +57,10 @@ public:
 
 signals:
     void hidden();
+    // The window state changed, by the program or by the window manager.
+    void windowStateChanged(Qt::WindowStates previous, Qt::WindowStates current);
+    // The window was closed; its close handler has run.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
