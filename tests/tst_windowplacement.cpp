@@ -15,8 +15,8 @@ struct Report {
 using Reports = QList<Report>;
 
 const QRect screen(0, 0, 1280, 1024);
-// Openbox's frame of a titled window; one of a frameless window; what it reads while it builds
-// the frame, before the frame has its size.
+// What Qt reads of the frame: openbox's frame of a titled window; nothing (no window manager, a
+// frameless window, or no frame yet); a frame being built, before it has its size.
 const QMargins titled(1, 22, 1, 1);
 const QMargins frameless;
 const QMargins building(-327, -228, 0, 0);
