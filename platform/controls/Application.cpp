@@ -84,8 +84,13 @@ void TApplication::loadIcon(const QString& path) {
 }
 
 void TApplication::adopt(std::unique_ptr<TForm> form, bool mayBecomeMain) {
-    if (mayBecomeMain && !m_mainForm)
+    if (mayBecomeMain && !m_mainForm) {
         m_mainForm = form.get();
+        // Closing the main window ends the program; minimising it takes the others along.
+        connect(m_mainForm, &TForm::closed, this, &TApplication::Terminate);
+        connect(m_mainForm, &TForm::windowStateChanged, this,
+                &TApplication::mainWindowStateChanged);
+    }
     m_forms.push_back(std::move(form));
 }
 

@@ -62,7 +62,6 @@ signals:
 
 private:
     void adopt(std::unique_ptr<TForm> form, bool mayBecomeMain);
-    friend class TForm;
     void onFocusWindowChanged(QWindow* window);
     // Minimising the main window minimises the program: the other windows go and come back with it.
     void mainWindowStateChanged(Qt::WindowStates previous, Qt::WindowStates current);

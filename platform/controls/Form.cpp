@@ -1,6 +1,5 @@
 #include "Form.h"
 
-#include "Application.h"
 #include "ErrorGuard.h"
 
 #include <QApplication>
@@ -9,14 +8,16 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QWindow>
+#include <xcb/xproto.h>
 
 TForm::TForm(QWidget* parent) : QMainWindow(parent) {}
 
 void TForm::setDesignedPosition(const QPoint& topLeft) {
-    m_placement.framePosition = topLeft;
+    m_designedFramePosition = topLeft;
     move(topLeft);
 }
 
@@ -52,29 +53,30 @@ Qt::WindowFlags flagsFor(TForm::BorderStyle style) {
            Qt::WindowCloseButtonHint;
 }
 
-// The frame that a window manager put around the window, once it is known. Qt reads it from the X
-// server, and a reading taken while the window manager is still framing the window can be absurd
-// (a frame not sized yet gives negative margins); Qt keeps it until the window is configured again.
-std::optional<QMargins> knownFrameMargins(const QWidget& window) {
-    if (!window.windowHandle())
-        return {};
-    const QMargins frame = window.windowHandle()->frameMargins();
-    const bool plausible = frame.left() >= 0 && frame.top() >= 0 && frame.right() >= 0 &&
-                           frame.bottom() >= 0 && frame.left() + frame.right() < window.width() &&
-                           frame.top() + frame.bottom() < window.height();
-    if (frame.isNull() || !plausible)
-        return {};
-    return frame;
+// The frame that a window manager put around the window as Qt reads it from the X server; Qt
+// keeps a reading until the window is configured again or its frame's extents change.
+QMargins frameReading(const QWidget& window) {
+    return window.windowHandle() ? window.windowHandle()->frameMargins() : QMargins();
 }
 
 QMargins frameMarginsOrNone(const QWidget& window) {
-    return knownFrameMargins(window).value_or(QMargins());
+    return WindowPlacement::knownFrame(frameReading(window), window.size()).value_or(QMargins());
 }
 
-// The client area (below the menu bar) a window has inside an outer size, with this frame.
-QSize clientSizeWithin(const QMainWindow& window, const QSize& outer, const QMargins& frame) {
+// The client area (below the menu bar) of a window of this size, frame excluded.
+QSize clientSizeOf(const QMainWindow& window, const QSize& size) {
     const int menuBarHeight = window.menuWidget() ? window.menuWidget()->sizeHint().height() : 0;
-    return outer.shrunkBy(frame) - QSize(0, menuBarHeight);
+    return size - QSize(0, menuBarHeight);
+}
+
+// Whether an X event of the window may tell its place or its frame anew: a configure notice (the
+// window manager moved, resized or framed it) or a changed property (the frame's extents among
+// them). When a frame comes around a window that stays in place, Qt sends it no event.
+bool mayTellPlaceOrFrame(const QByteArray& eventType, const void* message) {
+    if (eventType != "xcb_generic_event_t")
+        return false;
+    const int type = static_cast<const xcb_generic_event_t*>(message)->response_type & ~0x80;
+    return type == XCB_CONFIGURE_NOTIFY || type == XCB_PROPERTY_NOTIFY;
 }
 
 const QScreen& screenOf(const QWidget& window) {
@@ -91,14 +93,9 @@ void TForm::setBorderStyle(BorderStyle style) {
     const Qt::WindowFlags kept = windowFlags() & Qt::WindowStaysOnTopHint;
     m_borderStyle = style;
     setWindowFlags(flagsFor(style) | kept);
-    // Until the new frame is known the client area takes the whole outer size.
-    m_clientSize = outer.size();
-    fixClientSize();
-    m_placement.pending = true;
-    m_placement.outerSize = outer.size();
-    if (m_shownBefore)
-        m_placement.framePosition = outer.topLeft();
-    setGeometry(QRect(outer.topLeft(), geometry().size()));
+    // Until the new frame is known the window takes the whole outer size.
+    m_outerToKeep = outer;
+    putAt(outer);
     m_knownOuter = outer;
     if (wasVisible && !m_closing)
         show();
@@ -140,7 +137,7 @@ void TForm::setMaximized(bool maximize) {
         m_maximized = true;
         const QRect area = screenOf(*this).availableGeometry();
         const QMargins frame = frameMarginsOrNone(*this);
-        fixClientSizeAt(clientSizeWithin(*this, area.size(), frame));
+        fixClientSizeAt(clientSizeOf(*this, area.size().shrunkBy(frame)));
         setGeometry(QRect(area.topLeft() + QPoint(frame.left(), frame.top()), geometry().size()));
         return;
     }
@@ -188,10 +185,9 @@ void TForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TForm::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && Application &&
-        Application->MainForm() == this)
-        Application->mainWindowStateChanged(
-            static_cast<QWindowStateChangeEvent*>(event)->oldState(), windowState());
+    if (event->type() == QEvent::WindowStateChange)
+        emit windowStateChanged(static_cast<QWindowStateChangeEvent*>(event)->oldState(),
+                                windowState());
     QMainWindow::changeEvent(event);
 }
 
@@ -200,45 +196,43 @@ void TForm::closeEvent(QCloseEvent* event) {
     runGuarded([&] { FormClose(); });
     m_closing = false;
     event->accept();
-    if (Application && Application->MainForm() == this)
-        Application->Terminate();
+    emit closed();
 }
 
-QPoint TForm::centredFramePosition(const QSize& outer) const {
-    const QRect screen = screenOf(*this).geometry();
-    return {screen.left() + qMax(0, (screen.width() - outer.width()) / 2),
-            screen.top() + qMax(0, (screen.height() - outer.height()) / 2)};
+WindowPlacement::Goal TForm::placingGoal() const {
+    WindowPlacement::Goal goal;
+    if (m_outerToKeep) {
+        goal.outerSize = m_outerToKeep->size();
+        goal.frameTopLeft = m_outerToKeep->topLeft();
+    }
+    if (!m_shownBefore) {
+        goal.frameTopLeft = m_designedFramePosition;
+        if (m_position == Position::ScreenCenter)
+            goal.centredOn = screenOf(*this).geometry();
+    }
+    return goal;
 }
 
-bool TForm::placeFrame() {
-    const QMargins frame = frameMarginsOrNone(*this);
-    if (m_placement.outerSize) {
-        m_clientSize = clientSizeWithin(*this, *m_placement.outerSize, frame);
+void TForm::putAt(const QRect& place) {
+    if (place.size() != geometry().size()) {
+        m_clientSize = clientSizeOf(*this, place.size());
         fixClientSize();
     }
-    QPoint frameTopLeft;
-    if (m_placement.centre)
-        frameTopLeft = centredFramePosition(geometry().size().grownBy(frame));
-    else if (m_placement.framePosition)
-        frameTopLeft = *m_placement.framePosition;
-    else
-        return true;
-    // Placed by its client area, which Qt asks the window manager to keep where it is put
-    // (static gravity), whatever frame it adds.
-    const QPoint clientTopLeft = frameTopLeft + QPoint(frame.left(), frame.top());
-    if (geometry().topLeft() == clientTopLeft)
-        return true;
-    setGeometry(QRect(clientTopLeft, geometry().size()));
-    return false;
+    if (place.topLeft() != geometry().topLeft())
+        setGeometry(QRect(place.topLeft(), geometry().size()));
+}
+
+void TForm::followWindowManager() {
+    if (!isVisible())
+        return;
+    if (const std::optional<QRect> place = m_placement.reported(geometry(), frameReading(*this)))
+        putAt(*place);
 }
 
 void TForm::showEvent(QShowEvent* event) {
-    if (!m_shownBefore) {
-        m_placement.pending = true;
-        m_placement.centre = m_position == Position::ScreenCenter;
-    }
-    if (m_placement.pending)
-        placeFrame();
+    if (!m_shownBefore || m_outerToKeep)
+        putAt(m_placement.begin(placingGoal(), geometry(), frameReading(*this)));
+    m_outerToKeep.reset();
     m_shownBefore = true;
     QMainWindow::showEvent(event);
 }
@@ -256,23 +250,26 @@ bool TForm::event(QEvent* event) {
     // Qt tells a window when the first modal window opens over it and when the last one closes.
     if (type == QEvent::WindowBlocked || type == QEvent::WindowUnblocked)
         keepOnTopUnlessBlocked(type == QEvent::WindowBlocked);
-    const bool mayHaveFrame = type == QEvent::Move || type == QEvent::Resize ||
-                              type == QEvent::Paint || type == QEvent::WindowActivate;
-    // Placing ends once the window stands in place with its frame known; a window manager that
-    // keeps moving it elsewhere is given up on after a few tries.
-    constexpr int mostPlacings = 8;
-    if (m_placement.pending && isVisible() && mayHaveFrame && knownFrameMargins(*this) &&
-        (placeFrame() || ++m_placement.placings >= mostPlacings))
-        m_placement = {};
-    if ((type == QEvent::Move || type == QEvent::Resize) && isVisible() && !m_placement.pending)
+    const bool moveOrResize = type == QEvent::Move || type == QEvent::Resize;
+    // The window system's reports; the program's own moves come unspontaneous.
+    if (moveOrResize && event->spontaneous())
+        followWindowManager();
+    if (moveOrResize && isVisible() && !m_placement.placing())
         m_knownOuter = outerRect();
     const bool result = QMainWindow::event(event);
     // Iconifying sends a spontaneous hide to a window that stays open (and modal, if it is): only
     // a hide of the program's own ends its showing.
     if (type == QEvent::Hide && !event->spontaneous()) {
-        // Placing ends with the window's showing, whether or not a frame ever came.
-        m_placement = {};
+        m_placement.end();
         emit hidden();
     }
     return result;
+}
+
+bool TForm::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    // Followed once Qt has taken the event in.
+    if (m_placement.placing() && mayTellPlaceOrFrame(eventType, message))
+        QMetaObject::invokeMethod(
+            this, [this] { followWindowManager(); }, Qt::QueuedConnection);
+    return QMainWindow::nativeEvent(eventType, message, result);
 }

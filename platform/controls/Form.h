@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowPlacement.h"
+
 #include <QMainWindow>
 #include <optional>
 
@@ -57,6 +59,10 @@ public:
 
 signals:
     void hidden();
+    // The window state changed, by the program or by the window manager.
+    void windowStateChanged(Qt::WindowStates previous, Qt::WindowStates current);
+    // The window was closed; its close handler has run.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -64,6 +70,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
     // A window manager keeps a stay-on-top window above every other window, the dialogs of the
@@ -71,27 +78,24 @@ private:
     void keepOnTopUnlessBlocked(bool blocked);
     void fixClientSize();
     void fixClientSizeAt(const QSize& size);
-    // Puts the window where it belongs for the frame known now; true when it already stands there.
-    bool placeFrame();
-    QPoint centredFramePosition(const QSize& outer) const;
+    // What the window's showing asks for: its laid-out place or the screen's middle the first
+    // time, the place and outer size a change of border kept.
+    WindowPlacement::Goal placingGoal() const;
+    // Puts the window (frame excluded) at this geometry, its client area fitted to the size.
+    void putAt(const QRect& place);
+    // Places the window again for what the window manager reports of it now.
+    void followWindowManager();
 
     Position m_position = Position::Designed;
+    std::optional<QPoint> m_designedFramePosition;
     BorderStyle m_borderStyle = BorderStyle::Single;
     bool m_shownBefore = false;
     bool m_closing = false;
     bool m_maximized = false;
     QSize m_clientSize;
     QRect m_knownOuter;                           // the outer rectangle as last seen on screen
+    std::optional<QRect> m_outerToKeep;           // by the next showing, after a change of border
     std::optional<QPoint> m_normalClientPosition; // where the window stood before maximising
     QPushButton* m_defaultButton = nullptr;
-
-    // The window manager adds its frame only after the window is mapped; what depends on the
-    // frame's size is done again once it is known.
-    struct {
-        bool pending = false;                // the window is being placed, until its frame is known
-        std::optional<QPoint> framePosition; // where the frame's top-left corner belongs
-        bool centre = false;                 // or centred on the screen
-        std::optional<QSize> outerSize;      // the outer size to keep
-        int placings = 0;                    // how often it was put in place with its frame known
-    } m_placement;
+    WindowPlacement m_placement;
 };
