@@ -2,6 +2,7 @@
 #include "Dialogs.h"
 #include "Exceptions.h"
 #include "FileKinds.h"
+#include "FontFolderMain.h"
 #include "ModalDriver.h"
 #include "OutputFile.h"
 #include "Screen.h"
@@ -119,9 +120,9 @@ const QString cjkFamily = QStringLiteral("Noto Sans CJK SC");
 const QString cjkFonts = QStringLiteral("/usr/share/fonts/opentype/noto");
 const QString cjkCollection = cjkFonts + QStringLiteral("/NotoSansCJK-Regular.ttc");
 
-void addTestFamilies(const QTemporaryDir& dir) {
+QString addTestFamilies(const QTemporaryDir& dir) {
     const QString fonts = dir.filePath(QStringLiteral("fonts"));
-    if (!dir.isValid() || !QDir().mkpath(fonts) ||
+    if (!QDir().mkpath(fonts) ||
         run(QStringLiteral("/usr/bin/python3"),
             {QStringLiteral("-c"), testFontsScript, fonts, greekFamily, doubleFamily}) != 0)
         qFatal("python3-fonttools could not make the test fonts");
@@ -138,18 +139,11 @@ void addTestFamilies(const QTemporaryDir& dir) {
             leftOut += QStringLiteral("<pattern><patelt name=\"family\"><string>%1</string>"
                                       "</patelt></pattern>")
                            .arg(family.toHtmlEscaped());
-    const QString configuration =
-        QStringLiteral("<?xml version=\"1.0\"?>\n"
-                       "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                       "<fontconfig>\n<cachedir>%1</cachedir>\n<include>%2</include>\n"
-                       "<dir>%3</dir>\n<dir>%4</dir>\n<selectfont><acceptfont><glob>%3/*</glob>"
-                       "<glob>%5</glob></acceptfont><rejectfont>%6</rejectfont></selectfont>\n"
-                       "</fontconfig>\n")
-            .arg(dir.filePath(QStringLiteral("cache")).toHtmlEscaped(),
-                 QStringLiteral(GLYPHORA_TEST_FONTS).toHtmlEscaped(), fonts.toHtmlEscaped(),
-                 cjkFonts.toHtmlEscaped(), cjkCollection.toHtmlEscaped(), leftOut);
-    writeFile(dir.filePath(QStringLiteral("fonts.conf")), configuration.toUtf8());
-    qputenv("FONTCONFIG_FILE", dir.filePath(QStringLiteral("fonts.conf")).toLocal8Bit());
+    return QStringLiteral("<include>%1</include>\n<dir>%2</dir>\n<dir>%3</dir>\n"
+                          "<selectfont><acceptfont><glob>%2/*</glob><glob>%4</glob></acceptfont>"
+                          "<rejectfont>%5</rejectfont></selectfont>\n")
+        .arg(QStringLiteral(GLYPHORA_TEST_FONTS).toHtmlEscaped(), fonts.toHtmlEscaped(),
+             cjkFonts.toHtmlEscaped(), cjkCollection.toHtmlEscaped(), leftOut);
 }
 
 // A sheet written to a file, as the main window writes it.
@@ -1228,12 +1222,5 @@ sys.exit(done.returncode)
     }
 };
 
-int main(int argc, char** argv) {
-    QTemporaryDir fonts;
-    addTestFamilies(fonts);
-    QApplication application(argc, argv);
-    TestSpecimen test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+GLYPHORA_TEST_MAIN_WITH_FONTS(TestSpecimen, addTestFamilies)
 #include "tst_specimen.moc"

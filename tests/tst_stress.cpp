@@ -1,11 +1,11 @@
 #include "AppFixture.h"
 #include "Exceptions.h"
+#include "FontFolderMain.h"
 #include "Gauge.h"
 #include "Image.h"
 #include "Screen.h"
 #include "TestFiles.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -101,27 +101,16 @@ void writeGoodFonts(const QString& folder) {
     QFile::copy(monoSource, folder + QStringLiteral("/LiberationMono-Regular.ttf"));
 }
 
-void writeFontConfiguration(const QTemporaryDir& dir) {
+QString prepareFontFolder(const QTemporaryDir& dir) {
     const QString fonts = dir.filePath(QStringLiteral("fonts"));
-    const QString configuration =
-        QStringLiteral("<?xml version=\"1.0\"?>\n"
-                       "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                       "<fontconfig>\n<dir>%1</dir>\n<cachedir>%2</cachedir>\n"
-                       "<alias><family>sans-serif</family><prefer><family>DejaVu Sans</family>"
-                       "</prefer></alias>\n</fontconfig>\n")
-            .arg(fonts.toHtmlEscaped(), dir.filePath(QStringLiteral("cache")).toHtmlEscaped());
-    writeFile(dir.filePath(QStringLiteral("fonts.conf")), configuration.toUtf8());
-}
-
-void prepareFontFolder(const QTemporaryDir& dir) {
-    const QString fonts = dir.filePath(QStringLiteral("fonts"));
-    if (!dir.isValid() || !QDir().mkpath(fonts))
+    if (!QDir().mkpath(fonts))
         qFatal("cannot create the test font folder");
     writeGoodFonts(fonts);
     writeRenamedFonts(fonts);
     writeBrokenFonts(fonts);
-    writeFontConfiguration(dir);
-    qputenv("FONTCONFIG_FILE", dir.filePath(QStringLiteral("fonts.conf")).toLocal8Bit());
+    return QStringLiteral("<dir>%1</dir>\n<alias><family>sans-serif</family><prefer>"
+                          "<family>DejaVu Sans</family></prefer></alias>\n")
+        .arg(fonts.toHtmlEscaped());
 }
 
 TListBox& fontList() {
@@ -376,13 +365,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    // fontconfig reads its configuration once, when the application first asks for fonts.
-    QTemporaryDir fonts;
-    prepareFontFolder(fonts);
-    QApplication application(argc, argv);
-    TestStress test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+GLYPHORA_TEST_MAIN_WITH_FONTS(TestStress, prepareFontFolder)
 #include "tst_stress.moc"
