@@ -55,13 +55,6 @@ for number, (target, family) in enumerate(zip(sys.argv[2::2], sys.argv[3::2])):
     font.save(target)
 )");
 
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return file.readAll();
-}
-
 void writeRenamedFonts(const QString& folder) {
     QStringList arguments{QStringLiteral("-c"), renameScript, monoSource};
     for (int i = 0; i < unusualFamilies.size(); ++i)
@@ -85,6 +78,8 @@ QByteArray randomBytes(qsizetype size) {
 // Files fontconfig may refuse, or accept and then fail to read glyphs from.
 void writeBrokenFonts(const QString& folder) {
     const QByteArray serif = contentOf(fontSource + QStringLiteral("dejavu/DejaVuSerif.ttf"));
+    if (serif.isEmpty())
+        qFatal("cannot read DejaVu Serif");
     writeFile(folder + QStringLiteral("/zero-bytes.ttf"), QByteArray(""));
     writeFile(folder + QStringLiteral("/directory-cut.ttf"), serif.left(64));
     writeFile(folder + QStringLiteral("/glyphs-cut.ttf"), serif.left(serif.size() * 3 / 5));
