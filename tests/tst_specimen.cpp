@@ -5,6 +5,7 @@
 #include "FontFolderMain.h"
 #include "ModalDriver.h"
 #include "OutputFile.h"
+#include "Pixels.h"
 #include "Screen.h"
 #include "Specimen.h"
 #include "SpecimenCommand.h"
@@ -397,8 +398,7 @@ private slots:
         if (picture) {
             settings.textColour = QColor(0x80, 0, 0);
             settings.backgroundColour = QColor(0xe0, 0xff, 0xff);
-            settings.picture = QImage(20, 90, QImage::Format_RGB32);
-            settings.picture.fill(Qt::green);
+            settings.picture = solidImage({20, 90}, Qt::green);
         }
         const QString pdf = path(QStringLiteral("sheet.pdf"));
         const std::optional<int> pages = writeSpecimenFile(families, settings, pdf);
@@ -568,10 +568,8 @@ private slots:
         const int top = int(std::ceil(footerStripTop * 40 / 72));
         const int bottom = int(footerStripBottom * 40 / 72);
         for (const QImage& picture : pictures) {
-            int darkest = 255;
-            for (int y = top; y <= bottom; ++y)
-                for (int x = 0; x < picture.width(); ++x)
-                    darkest = qMin(darkest, qGray(picture.pixel(x, y)));
+            const int darkest =
+                darkestGrey(picture.copy(0, top, picture.width(), bottom - top + 1));
             // The footer's grey text, and no background.
             QVERIFY2(darkest < 0xd0 && darkest > 0x40, qPrintable(QString::number(darkest)));
         }
@@ -671,13 +669,6 @@ private slots:
         const QImage regular = sampleOn({}, QStringLiteral("regular"));
         const QImage styled = sampleOn(style, QStringLiteral("styled"));
         QVERIFY(!regular.isNull());
-        const auto inkOf = [](const QImage& page) {
-            qint64 ink = 0;
-            for (int y = 0; y < page.height(); ++y)
-                for (int x = 0; x < page.width(); ++x)
-                    ink += 255 - qGray(page.pixel(x, y));
-            return ink;
-        };
         QFETCH(bool, bolder);
         QCOMPARE(inkOf(styled) > inkOf(regular) * 1.1, bolder);
         QFETCH(bool, changed);

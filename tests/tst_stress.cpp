@@ -3,6 +3,7 @@
 #include "FontFolderMain.h"
 #include "Gauge.h"
 #include "Image.h"
+#include "Pixels.h"
 #include "Screen.h"
 #include "TestFiles.h"
 
@@ -126,14 +127,6 @@ QImage shownRow(int row) {
     const QModelIndex index = list.model()->index(row, 0);
     list.scrollTo(index, QAbstractItemView::PositionAtTop);
     return list.viewport()->grab(list.visualRect(index)).toImage();
-}
-
-bool hasColour(const QImage& image, QColor colour) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == colour)
-                return true;
-    return false;
 }
 
 // A bitmap whose every pixel has palette entry 0, in the given colour. At 8 bits it is stored with
