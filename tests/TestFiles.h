@@ -48,6 +48,12 @@ private:
 using BigEndianFields = Fields<QSysInfo::BigEndian>;
 using LittleEndianFields = Fields<QSysInfo::LittleEndian>;
 
+// A whole file's bytes; none for a file that cannot be read.
+inline QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // Writes a whole file; a test cannot go on without its fixture.
 inline void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);

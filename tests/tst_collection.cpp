@@ -86,11 +86,6 @@ void saveFile(const QString& path) {
     chooseFile("Enregistrersous1", path);
 }
 
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 class TestCollection : public QObject {

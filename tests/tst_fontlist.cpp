@@ -2,6 +2,7 @@
 #include "FontCatalogue.h"
 #include "Gauge.h"
 #include "HeavyFont.h"
+#include "Pixels.h"
 #include "Screen.h"
 
 #include <QColorDialog>
@@ -24,30 +25,13 @@ const QString plainText =
                    "prochaine version de glyphora pour selectionner un "
                    "repertoire pour les police");
 
-QString writeBitmap(const QTemporaryDir& dir, int width, int height, QColor colour) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(colour);
-    const QString path = dir.filePath(QStringLiteral("picture-%1x%2.bmp").arg(width).arg(height));
-    image.save(path, "BMP");
-    return path;
-}
-
 // Paints one row the way the list does, into an image of the row's size.
 QImage paintRow(TListBox& list, int row, bool selected) {
     const int height = list.Items()->rowHeight(row);
-    QImage image(300, height, QImage::Format_RGB32);
-    image.fill(Qt::gray);
+    QImage image = solidImage({300, height}, Qt::gray);
     QPainter painter(&image);
     list.paintRow(&painter, QRect(0, 0, image.width(), height), row, selected, false);
     return image;
-}
-
-int pixelsOfColour(const QImage& image, QColor colour) {
-    int count = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            count += image.pixelColor(x, y) == colour;
-    return count;
 }
 
 QPoint rowCentre(TListBox& list, int row) {

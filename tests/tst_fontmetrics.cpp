@@ -5,12 +5,12 @@
 #include "FaceFileMatch.h"
 #include "FontCatalogue.h"
 #include "FontFiles.h"
+#include "FontFolderMain.h"
 #include "FontTables.h"
 #include "Fonts.h"
 #include "QtFontFaces.h"
 #include "TestFiles.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -468,9 +468,10 @@ void writeFileAt(const QString& path, const QByteArray& bytes, const QDateTime& 
         qFatal("cannot date %s", qPrintable(path));
 }
 
-// Writes the built fonts into a folder and a fontconfig file that adds them to the tests' fonts.
-void installBuiltFonts(const QString& folder) {
-    fontFolder = folder;
+// Writes the built fonts into the folder and adds them to the tests' fonts.
+QString installBuiltFonts(const QTemporaryDir& dir) {
+    fontFolder = dir.path();
+    const QString& folder = fontFolder;
     int number = 0;
     for (const BuiltFace& face : builtFaces())
         writeFile(QDir(folder).filePath(QStringLiteral("face-%1.ttf").arg(++number)),
@@ -480,20 +481,9 @@ void installBuiltFonts(const QString& folder) {
     writeFile(QDir(folder).filePath(QStringLiteral("type-one.pfa")),
               type1Font(QStringLiteral("Glyphora Type One"), "-50 -231 1000 869"));
     writeFile(QDir(folder).filePath(QStringLiteral("strike.bdf")), bitmapFont("Glyphora Strike"));
-    const QByteArray testFonts = qgetenv("FONTCONFIG_FILE");
-    const QByteArray configuration =
-        "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-        "<fontconfig>\n  <include>" +
-        testFonts + "</include>\n  <dir>" + folder.toUtf8() + "</dir>\n  <cachedir>" +
-        folder.toUtf8() +
-        "/cache</cachedir>\n"
-        "  <selectfont><acceptfont><glob>" +
-        folder.toUtf8() +
-        "/*</glob></acceptfont></selectfont>\n"
-        "</fontconfig>\n";
-    const QString configurationPath = QDir(folder).filePath(QStringLiteral("fonts.conf"));
-    writeFile(configurationPath, configuration);
-    qputenv("FONTCONFIG_FILE", QFile::encodeName(configurationPath));
+    return QStringLiteral("<include>%1</include>\n<dir>%2</dir>\n"
+                          "<selectfont><acceptfont><glob>%2/*</glob></acceptfont></selectfont>\n")
+        .arg(QFile::decodeName(qgetenv("FONTCONFIG_FILE")).toHtmlEscaped(), folder.toHtmlEscaped());
 }
 
 const QList<int> sizes{1, 2, 7, 8, 9, 10, 11, 12, 13, 16, 21, 30, 45, 57, 70};
@@ -929,14 +919,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    QTemporaryDir folder;
-    if (!folder.isValid())
-        qFatal("no temporary folder");
-    installBuiltFonts(folder.path());
-    QApplication application(argc, argv);
-    TestFontMetrics test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+GLYPHORA_TEST_MAIN_WITH_FONTS(TestFontMetrics, installBuiltFonts)
 #include "tst_fontmetrics.moc"

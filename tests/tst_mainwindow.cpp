@@ -3,6 +3,7 @@
 #include "MainMenu.h"
 #include "ModalDriver.h"
 #include "ModalWindows.h"
+#include "Pixels.h"
 #include "SpeedButton.h"
 
 #include <QAbstractButton>
@@ -263,10 +264,7 @@ private slots:
         const QRect status =
             QRect(statusBar->mapTo(Formprincipal->centralWidget(), QPoint(0, 0)), QSize(12, 17));
         for (const QRect& part : {above, status})
-            for (int y = part.top(); y <= part.bottom(); ++y)
-                for (int x = part.left(); x <= part.right(); ++x)
-                    QVERIFY2(window.pixelColor(x, y) == panelColour,
-                             qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+            QCOMPARE(pixelsOfColour(window.copy(part), panelColour), part.width() * part.height());
     }
 
     void fichierMenuReappliesMode() {

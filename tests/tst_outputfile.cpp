@@ -23,11 +23,6 @@ namespace {
 
 enum class Target { newFile, existingFile, linkToFile, pipe, device, folder, socket, missing };
 
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Pipes and sockets included.
 QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot |

@@ -4,9 +4,9 @@
 #include "Icon.h"
 #include "Metafile.h"
 #include "Picture.h"
+#include "Pixels.h"
 #include "TestFiles.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,14 +23,6 @@ template <typename T> QByteArray patched(QByteArray bytes, qsizetype at, T value
 
 QByteArray patchedBigEndian(QByteArray bytes, qsizetype at, quint32 value) {
     qToBigEndian(value, bytes.data() + at);
-    return bytes;
-}
-
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
     return bytes;
 }
 
@@ -181,18 +173,17 @@ QByteArray iconFile(const QByteArray& image, QSize size) {
         .data();
 }
 
-QImage filledImage(QSize size, QImage::Format format) {
-    QImage image(size, format);
-    image.fill(qRgba(10, 20, 30, 200));
-    return image;
+// Icons keep their alpha channel.
+QImage translucentImage(QSize size) {
+    return solidImage(size, QColor(10, 20, 30, 200), QImage::Format_ARGB32);
 }
 
 QByteArray qtIcon() {
-    return encoded(filledImage({20, 10}, QImage::Format_ARGB32), "ICO");
+    return encoded(translucentImage({20, 10}), "ICO");
 }
 
 QByteArray pngIcon(QSize size = QSize(24, 12)) {
-    return iconFile(encoded(filledImage(size, QImage::Format_ARGB32), "PNG"), size);
+    return iconFile(encoded(translucentImage(size), "PNG"), size);
 }
 
 QByteArray plainMetafile() {

@@ -6,8 +6,9 @@
 #include "Icon.h"
 #include "Metafile.h"
 #include "Picture.h"
+#include "Pixels.h"
+#include "TestFiles.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -26,11 +27,8 @@
 namespace {
 
 // The colours of a bitmap and how many pixels have each, so that pixels left undefined show.
-QString colourCounts(const QImage& image) {
-    QMap<QRgb, int> counts;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            ++counts[image.pixel(x, y)];
+QString describedColours(const QImage& image) {
+    const QMap<QRgb, int> counts = colourCounts(image);
     QStringList parts;
     for (auto count = counts.cbegin(); count != counts.cend(); ++count)
         parts << QStringLiteral("#%1*%2").arg(count.key(), 8, 16, QLatin1Char('0')).arg(*count);
@@ -40,23 +38,13 @@ QString colourCounts(const QImage& image) {
 QString describe(const TGraphic& graphic) {
     const QString size = QStringLiteral("%1x%2").arg(graphic.Width()).arg(graphic.Height());
     if (auto bitmap = dynamic_cast<const TBitmap*>(&graphic))
-        return QStringLiteral("bitmap %1 %2").arg(size, colourCounts(bitmap->image()));
+        return QStringLiteral("bitmap %1 %2").arg(size, describedColours(bitmap->image()));
     if (dynamic_cast<const TIcon*>(&graphic))
         return QStringLiteral("icon ") + size;
     auto metafile = dynamic_cast<const TMetafile*>(&graphic);
     return (metafile && metafile->enhanced() ? QStringLiteral("enhanced metafile ")
                                              : QStringLiteral("metafile ")) +
            size;
-}
-
-QByteArray onePixelBitmap() {
-    QImage image(1, 1, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "BMP");
-    return bytes;
 }
 
 const QStringList pictureFiles = {QStringLiteral("*.bmp"), QStringLiteral("*.ico"),
@@ -134,10 +122,7 @@ private slots:
         QFETCH(QString, path);
         // The picture holds a graphic already, which a refused file must leave in place.
         const QString previous = m_dir.filePath(QStringLiteral("previous.bmp"));
-        QFile previousFile(previous);
-        QVERIFY(previousFile.open(QIODevice::WriteOnly));
-        previousFile.write(onePixelBitmap());
-        previousFile.close();
+        writeFile(previous, encoded(solidImage({1, 1}, Qt::blue), "BMP"));
         TPicture picture;
         picture.LoadFromFile(previous);
         const TGraphic* before = picture.Graphic();

@@ -2,6 +2,7 @@
 #include "Edit.h"
 #include "ModalDriver.h"
 #include "Panel.h"
+#include "Pixels.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -235,10 +236,7 @@ private slots:
     void pictureDialog() {
         AppFixture app;
         QTemporaryDir dir;
-        QImage image(20, 90, QImage::Format_RGB32);
-        image.fill(Qt::green);
-        const QString bitmap = dir.filePath(QStringLiteral("tall.bmp"));
-        QVERIFY(image.save(bitmap, "BMP"));
+        const QString bitmap = writeBitmap(dir, 20, 90, Qt::green);
         TFormprincipal& form = *Formprincipal;
         QVERIFY(app.showMainWindow());
         const QList<int> heightsBefore = [&] {

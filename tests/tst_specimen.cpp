@@ -3,8 +3,10 @@
 #include "Exceptions.h"
 #include "FileKinds.h"
 #include "FontCatalogue.h"
+#include "FontFolderMain.h"
 #include "ModalDriver.h"
 #include "OutputFile.h"
+#include "Pixels.h"
 #include "Specimen.h"
 #include "SpecimenCommand.h"
 #include "TestFiles.h"
@@ -119,9 +121,9 @@ const QString cjkFamily = QStringLiteral("Noto Sans CJK SC");
 const QString cjkFonts = QStringLiteral("/usr/share/fonts/opentype/noto");
 const QString cjkCollection = cjkFonts + QStringLiteral("/NotoSansCJK-Regular.ttc");
 
-void addTestFamilies(const QTemporaryDir& dir) {
+QString addTestFamilies(const QTemporaryDir& dir) {
     const QString fonts = dir.filePath(QStringLiteral("fonts"));
-    if (!dir.isValid() || !QDir().mkpath(fonts) ||
+    if (!QDir().mkpath(fonts) ||
         run(QStringLiteral("/usr/bin/python3"),
             {QStringLiteral("-c"), testFontsScript, fonts, greekFamily, doubleFamily}) != 0)
         qFatal("python3-fonttools could not make the test fonts");
@@ -138,18 +140,11 @@ void addTestFamilies(const QTemporaryDir& dir) {
             leftOut += QStringLiteral("<pattern><patelt name=\"family\"><string>%1</string>"
                                       "</patelt></pattern>")
                            .arg(family.toHtmlEscaped());
-    const QString configuration =
-        QStringLiteral("<?xml version=\"1.0\"?>\n"
-                       "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                       "<fontconfig>\n<cachedir>%1</cachedir>\n<include>%2</include>\n"
-                       "<dir>%3</dir>\n<dir>%4</dir>\n<selectfont><acceptfont><glob>%3/*</glob>"
-                       "<glob>%5</glob></acceptfont><rejectfont>%6</rejectfont></selectfont>\n"
-                       "</fontconfig>\n")
-            .arg(dir.filePath(QStringLiteral("cache")).toHtmlEscaped(),
-                 QStringLiteral(GLYPHORA_TEST_FONTS).toHtmlEscaped(), fonts.toHtmlEscaped(),
-                 cjkFonts.toHtmlEscaped(), cjkCollection.toHtmlEscaped(), leftOut);
-    writeFile(dir.filePath(QStringLiteral("fonts.conf")), configuration.toUtf8());
-    qputenv("FONTCONFIG_FILE", dir.filePath(QStringLiteral("fonts.conf")).toLocal8Bit());
+    return QStringLiteral("<include>%1</include>\n<dir>%2</dir>\n<dir>%3</dir>\n"
+                          "<selectfont><acceptfont><glob>%2/*</glob><glob>%4</glob></acceptfont>"
+                          "<rejectfont>%5</rejectfont></selectfont>\n")
+        .arg(QStringLiteral(GLYPHORA_TEST_FONTS).toHtmlEscaped(), fonts.toHtmlEscaped(),
+             cjkFonts.toHtmlEscaped(), cjkCollection.toHtmlEscaped(), leftOut);
 }
 
 // A sheet written to a file, as the main window writes it.
@@ -403,8 +398,7 @@ private slots:
         if (picture) {
             settings.textColour = QColor(0x80, 0, 0);
             settings.backgroundColour = QColor(0xe0, 0xff, 0xff);
-            settings.picture = QImage(20, 90, QImage::Format_RGB32);
-            settings.picture.fill(Qt::green);
+            settings.picture = solidImage({20, 90}, Qt::green);
         }
         const QString pdf = path(QStringLiteral("sheet.pdf"));
         const std::optional<int> pages = writeSpecimenFile(families, settings, pdf);
@@ -574,10 +568,8 @@ private slots:
         const int top = int(std::ceil(footerStripTop * 40 / 72));
         const int bottom = int(footerStripBottom * 40 / 72);
         for (const QImage& picture : pictures) {
-            int darkest = 255;
-            for (int y = top; y <= bottom; ++y)
-                for (int x = 0; x < picture.width(); ++x)
-                    darkest = qMin(darkest, qGray(picture.pixel(x, y)));
+            const int darkest =
+                darkestGrey(picture.copy(0, top, picture.width(), bottom - top + 1));
             // The footer's grey text, and no background.
             QVERIFY2(darkest < 0xd0 && darkest > 0x40, qPrintable(QString::number(darkest)));
         }
@@ -677,13 +669,6 @@ private slots:
         const QImage regular = sampleOn({}, QStringLiteral("regular"));
         const QImage styled = sampleOn(style, QStringLiteral("styled"));
         QVERIFY(!regular.isNull());
-        const auto inkOf = [](const QImage& page) {
-            qint64 ink = 0;
-            for (int y = 0; y < page.height(); ++y)
-                for (int x = 0; x < page.width(); ++x)
-                    ink += 255 - qGray(page.pixel(x, y));
-            return ink;
-        };
         QFETCH(bool, bolder);
         QCOMPARE(inkOf(styled) > inkOf(regular) * 1.1, bolder);
         QFETCH(bool, changed);
@@ -1228,12 +1213,5 @@ sys.exit(done.returncode)
     }
 };
 
-int main(int argc, char** argv) {
-    QTemporaryDir fonts;
-    addTestFamilies(fonts);
-    QApplication application(argc, argv);
-    TestSpecimen test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+GLYPHORA_TEST_MAIN_WITH_FONTS(TestSpecimen, addTestFamilies)
 #include "tst_specimen.moc"

@@ -1,10 +1,11 @@
 #include "AppFixture.h"
 #include "Exceptions.h"
+#include "FontFolderMain.h"
 #include "Gauge.h"
 #include "Image.h"
+#include "Pixels.h"
 #include "TestFiles.h"
 
-#include <QApplication>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -54,13 +55,6 @@ for number, (target, family) in enumerate(zip(sys.argv[2::2], sys.argv[3::2])):
     font.save(target)
 )");
 
-QByteArray contentOf(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return file.readAll();
-}
-
 void writeRenamedFonts(const QString& folder) {
     QStringList arguments{QStringLiteral("-c"), renameScript, monoSource};
     for (int i = 0; i < unusualFamilies.size(); ++i)
@@ -84,6 +78,8 @@ QByteArray randomBytes(qsizetype size) {
 // Files fontconfig may refuse, or accept and then fail to read glyphs from.
 void writeBrokenFonts(const QString& folder) {
     const QByteArray serif = contentOf(fontSource + QStringLiteral("dejavu/DejaVuSerif.ttf"));
+    if (serif.isEmpty())
+        qFatal("cannot read DejaVu Serif");
     writeFile(folder + QStringLiteral("/zero-bytes.ttf"), QByteArray(""));
     writeFile(folder + QStringLiteral("/directory-cut.ttf"), serif.left(64));
     writeFile(folder + QStringLiteral("/glyphs-cut.ttf"), serif.left(serif.size() * 3 / 5));
@@ -100,27 +96,16 @@ void writeGoodFonts(const QString& folder) {
     QFile::copy(monoSource, folder + QStringLiteral("/LiberationMono-Regular.ttf"));
 }
 
-void writeFontConfiguration(const QTemporaryDir& dir) {
+QString prepareFontFolder(const QTemporaryDir& dir) {
     const QString fonts = dir.filePath(QStringLiteral("fonts"));
-    const QString configuration =
-        QStringLiteral("<?xml version=\"1.0\"?>\n"
-                       "<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
-                       "<fontconfig>\n<dir>%1</dir>\n<cachedir>%2</cachedir>\n"
-                       "<alias><family>sans-serif</family><prefer><family>DejaVu Sans</family>"
-                       "</prefer></alias>\n</fontconfig>\n")
-            .arg(fonts.toHtmlEscaped(), dir.filePath(QStringLiteral("cache")).toHtmlEscaped());
-    writeFile(dir.filePath(QStringLiteral("fonts.conf")), configuration.toUtf8());
-}
-
-void prepareFontFolder(const QTemporaryDir& dir) {
-    const QString fonts = dir.filePath(QStringLiteral("fonts"));
-    if (!dir.isValid() || !QDir().mkpath(fonts))
+    if (!QDir().mkpath(fonts))
         qFatal("cannot create the test font folder");
     writeGoodFonts(fonts);
     writeRenamedFonts(fonts);
     writeBrokenFonts(fonts);
-    writeFontConfiguration(dir);
-    qputenv("FONTCONFIG_FILE", dir.filePath(QStringLiteral("fonts.conf")).toLocal8Bit());
+    return QStringLiteral("<dir>%1</dir>\n<alias><family>sans-serif</family><prefer>"
+                          "<family>DejaVu Sans</family></prefer></alias>\n")
+        .arg(fonts.toHtmlEscaped());
 }
 
 TListBox& fontList() {
@@ -141,14 +126,6 @@ QImage shownRow(int row) {
     const QModelIndex index = list.model()->index(row, 0);
     list.scrollTo(index, QAbstractItemView::PositionAtTop);
     return list.viewport()->grab(list.visualRect(index)).toImage();
-}
-
-bool hasColour(const QImage& image, QColor colour) {
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixelColor(x, y) == colour)
-                return true;
-    return false;
 }
 
 // A bitmap whose every pixel has palette entry 0, in the given colour. At 8 bits it is stored with
@@ -375,13 +352,5 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    // fontconfig reads its configuration once, when the application first asks for fonts.
-    QTemporaryDir fonts;
-    prepareFontFolder(fonts);
-    QApplication application(argc, argv);
-    TestStress test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+GLYPHORA_TEST_MAIN_WITH_FONTS(TestStress, prepareFontFolder)
 #include "tst_stress.moc"

@@ -710,6 +710,12 @@ class GlyphoraSession:
             raise ValueError(f"window {window} has no frame extents: {output.strip()}")
         return tuple(int(n) for n in numbers)
 
+    def outer_rect(self, window):
+        """(x, y, width, height) of the window with its frame."""
+        x, y, width, height = self.geometry(window)
+        left, right, top, bottom = self.frame_extents(window)
+        return x - left, y - top, width + left + right, height + top + bottom
+
     def screen_size(self):
         width, height = self.screen.split("x")[:2]
         return int(width), int(height)
@@ -800,10 +806,18 @@ class GlyphoraSession:
             raise ValueError(f"{_role(accessible)} {_name(accessible)!r} is not on screen")
         self.click(x + width // 2, y + height // 2, button, repeat)
 
-    def screenshot(self, path):
-        """Saves the whole screen as a PNG file."""
-        subprocess.run(["import", "-window", "root", "-depth", "8", f"png:{path}"],
-                       env=self.base_env, check=True, capture_output=True, timeout=30)
+    def grab(self, rect, target):
+        """A rectangle (x, y, width, height) of the screen in 8-bit channels, written where
+        ImageMagick's target says ("png:PATH", or "ppm:-" for the bytes returned)."""
+        x, y, width, height = rect
+        return subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
+                               "+repage", "-depth", "8", target],
+                              env=self.base_env, check=True, capture_output=True,
+                              timeout=30).stdout
+
+    def save_window(self, window, path):
+        """Saves the window with its frame as a PNG file."""
+        self.grab(self.outer_rect(window), f"png:{path}")
         return path
 
 

@@ -6,7 +6,6 @@ with GLYPHORA_BINARY, GLYPHORA_ICON and FONTCONFIG_FILE set (see `make screensho
 
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 
@@ -14,17 +13,6 @@ from glyphora_session import MAIN_TITLE, GlyphoraSession, extents, find_all, row
 
 SAMPLE = "Portez ce vieux whisky au juge blond qui fume"
 COLLECTED = ("DejaVu Sans Mono", "Default", "DejaVu Sans")  # rows in view at the start
-
-
-def capture_window(session, window, path):
-    """Saves the window, frame included, as a PNG file."""
-    x, y, width, height = session.geometry(window)
-    left, right, top, bottom = session.frame_extents(window)
-    whole = session.screenshot(path + ".screen.png")
-    subprocess.run(["convert", whole, "-crop",
-                    f"{width + left + right}x{height + top + bottom}+{x - left}+{y - top}",
-                    "+repage", path], check=True, timeout=60)
-    os.remove(whole)
 
 
 def row_named(fonts, family):
@@ -47,12 +35,12 @@ def main(output):
                 x, y, width, height = extents(row_named(fonts, family))
                 session.click(x + width // 2, y + min(height, 30) // 2, repeat=2)
             session.click(*centre_of(row_named(fonts, "DejaVu Sans")))
-            capture_window(session, main_x_window, os.path.join(output, "main-window.png"))
+            session.save_window(main_x_window, os.path.join(output, "main-window.png"))
 
             session.click(*centre_of(find_all(window, role="menu item", name="Lister les typo")[0]))
             collection = wait_for(lambda: [w for w in program.x_windows()
                                            if w != main_x_window], message="the collection window")
-            capture_window(session, collection[0], os.path.join(output, "collection-window.png"))
+            session.save_window(collection[0], os.path.join(output, "collection-window.png"))
             session.key("ctrl+q")
             program.wait_exit()
     finally:

@@ -39,6 +39,7 @@ from test_windows import (
     list_showing_through_the_panels,
     click_center,
     covered,
+    dark,
     inside,
     net_wm_state,
     outer_rect,
@@ -76,7 +77,7 @@ def motif_hints(window):
 def ink_height(rect):
     """The height of the dark pixels' bounding box inside rect (0 when there are none)."""
     lines = [row for row, line in enumerate(screen_pixels(rect))
-             if any(max(pixel) < 100 for pixel in line)]
+             if any(dark(pixel) for pixel in line)]
     return lines[-1] - lines[0] + 1 if lines else 0
 
 

@@ -78,19 +78,12 @@ def net_wm_state(window):
 
 
 def outer_rect(window):
-    """(x, y, width, height) of the window with its frame."""
-    x, y, width, height = session.geometry(window)
-    left, right, top, bottom = session.frame_extents(window)
-    return x - left, y - top, width + left + right, height + top + bottom
+    return session.outer_rect(window)
 
 
 def screen_pixels(rect):
     """The RGB pixels of a rectangle of the screen, as rows of (r, g, b) tuples."""
-    x, y, width, height = rect
-    data = subprocess.run(
-        ["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}", "+repage",
-         "-depth", "8", "ppm:-"],
-        env=session.base_env, capture_output=True, check=True, timeout=30).stdout
+    data = session.grab(rect, "ppm:-")
     header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", data)
     got_width, got_height = int(header.group(1)), int(header.group(2))
     pixels = data[header.end():]
@@ -98,19 +91,19 @@ def screen_pixels(rect):
              for column in range(got_width)] for row in range(got_height)]
 
 
+def dark(pixel):
+    """Whether a pixel is as dark as the sample's black text, whatever its anti-aliasing."""
+    return max(pixel) < 100
+
+
 def dark_pixel_count(rect):
-    return sum(1 for line in screen_pixels(rect) for pixel in line if max(pixel) < 100)
+    return sum(1 for line in screen_pixels(rect) for pixel in line if dark(pixel))
 
 
 def save_shot(window, name):
     """Saves the window with its frame as SHOTS_DIR/name."""
     os.makedirs(SHOTS_DIR, exist_ok=True)
-    x, y, width, height = outer_rect(window)
-    path = os.path.join(SHOTS_DIR, name)
-    subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{x}+{y}",
-                    "+repage", "-depth", "8", f"png:{path}"],
-                   env=session.base_env, check=True, capture_output=True, timeout=30)
-    return path
+    return session.save_window(window, os.path.join(SHOTS_DIR, name))
 
 
 def write_bmp(path, width, height, colour=(255, 0, 0)):
