@@ -242,6 +242,10 @@ private slots:
         list.waitForPreparedRows();
         QVERIFY(list.pictureCounts().drawnOnWorker > drawnOnWorker);
         list.verticalScrollBar()->setValue(list.verticalScrollBar()->pageStep());
+        // On a loaded machine a row can take long enough to find its face slow: it is then shown
+        // once the worker has drawn it.
+        list.viewport()->grab();
+        list.waitForPreparedRows();
         const QImage shown = list.viewport()->grab().toImage();
         list.setPreparedRows(false);
         QVERIFY(
