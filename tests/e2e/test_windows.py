@@ -7,6 +7,7 @@ Screenshots of the main window and of the collection window are left in GLYPHORA
 (/tmp/glyphora-shots unless set), for a person to look at.
 """
 
+import operator
 import os
 import re
 import struct
@@ -18,6 +19,7 @@ from glyphora_session import (
     TITLE_PATTERN,
     TimeoutExpired,
     children,
+    edges,
     extents,
     find,
     find_all,
@@ -25,16 +27,19 @@ from glyphora_session import (
     name_of,
     row_names,
     rows,
+    scaled,
     scratch_workdir,
     start_module_session,
     text_of,
     wait_for,
+    within_a_logical_pixel,
 )
 
-CLIENT_SIZE = (625, 548)
-COLLECTION_CLIENT_SIZE = (274, 244)
-NORMAL_LIST_PLACE = (23, 209, 581, 251)
-FONT_LABEL_PLACE = (140, 469)
+# Sizes and places in the screen's pixels, of what the program lays out in logical pixels.
+CLIENT_SIZE = scaled((625, 548))
+COLLECTION_CLIENT_SIZE = scaled((274, 244))
+NORMAL_LIST_PLACE = scaled((23, 209, 581, 251))
+FONT_LABEL_PLACE = scaled((140, 469))
 SIZE = 30  # the size the slider starts at
 SAMPLE_TEXT = "Portez ce vieux whisky"
 WIDE_SAMPLE = "MWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMW"
@@ -140,18 +145,26 @@ def click_center(accessible):
     click(x + width // 2, y + height // 2)
 
 
-def wait_equal(read, expected, what, timeout=10.0):
-    """Polls read() until it returns expected; a timeout tells the last value read."""
+def wait_equal(read, expected, what, timeout=10.0, same=operator.eq):
+    """Polls read() until it returns expected (until same(value, expected), if given); a timeout
+    tells the last value read."""
     last = []
 
     def matches():
         last[:] = [read()]
-        return last[0] == expected
+        return same(last[0], expected)
     try:
         wait_for(matches, timeout, what)
     except TimeoutExpired as error:
         raise TimeoutExpired(f"{error}: expected {expected!r}, last read "
                              f"{last[0] if last else 'nothing'!r}") from None
+
+
+def placed_as_near_as_it_can(rect, wanted):
+    """Whether each edge of rect is within a logical pixel of wanted's: a window the program
+    places by its frame in logical pixels, with a frame of the window manager's in the screen's
+    pixels."""
+    return within_a_logical_pixel(edges(rect), edges(wanted))
 
 
 def inside(rect, area):
@@ -185,7 +198,7 @@ def enter_full_screen_with_a_sample(program, main):
     click_center(button)
     wait_for(lambda: has_state(button, "checked"), message="Plein Ecran pressed")
     fonts = program.wait_find("list", "Fonts", within=main)
-    wait_for(lambda: extents(fonts)[3] > 600, message="the list enlarged")
+    wait_for(lambda: extents(fonts)[3] > scaled(600), message="the list enlarged")
 
 
 def list_showing_through_the_panels(program, main):
@@ -196,9 +209,10 @@ def list_showing_through_the_panels(program, main):
     fonts = extents(program.find("list", "Fonts", within=main))
     top = min(y for _, y, _, _ in buttons)
     # Left of the list (which starts 23 pixels into the window) the panel is never covered.
-    panel_colour = screen_pixels((fonts[0] - 18, top - 3, 1, 1))[0][0]
-    parts = [(fonts[0], top - 6, fonts[2], 5)]
-    parts += [(left[0] + left[2] + 2, top, right[0] - left[0] - left[2] - 4, left[3])
+    panel_colour = screen_pixels((fonts[0] - scaled(18), top - scaled(3), 1, 1))[0][0]
+    parts = [(fonts[0], top - scaled(6), fonts[2], scaled(5))]
+    parts += [(left[0] + left[2] + scaled(2), top,
+               right[0] - left[0] - left[2] - scaled(4), left[3])
               for left, right in zip(buttons, buttons[1:])]
     return [part for part in parts
             if any(pixel != panel_colour for line in screen_pixels(part) for pixel in line)]
@@ -316,7 +330,7 @@ class ProgramTestCase(unittest.TestCase):
         button = self.press_full_screen()
         wait_for(lambda: has_state(button, "checked"), message="Plein Ecran pressed")
         wait_equal(lambda: outer_rect(self.main_x), (0, 0, *session.screen_size()),
-                   "the window over the whole screen")
+                   "the window over the whole screen", same=placed_as_near_as_it_can)
         return button
 
     def assert_not_resizable(self):
@@ -399,7 +413,7 @@ class KeyboardTest(ProgramTestCase):
         picture_height = 150
         path = os.path.join(self.workdir, "tall.bmp")
         write_bmp(path, 20, picture_height)
-        expected = picture_height + SIZE + 2
+        expected = scaled(picture_height + SIZE + 2)
         families = row_names(self.fonts)
         self.load_picture(path)
         # Loading a picture alone does not measure the rows again.
@@ -433,7 +447,8 @@ class KeyboardTest(ProgramTestCase):
         in_view = [extents(node) for node in rows(self.fonts) if inside(extents(node), area)]
         self.assertGreaterEqual(len(in_view), 2, "rows in view")
         # Leave out the rows' left edge, where a focus frame may be drawn.
-        bands = [(x + 4, y + 2, width - 8, height - 4) for x, y, width, height in in_view]
+        bands = [(x + scaled(4), y + scaled(2), width - scaled(8), height - scaled(4))
+                 for x, y, width, height in in_view]
         for band in bands:
             self.assertEqual(dark_pixel_count(band), 0, f"an empty row at {band} is not blank")
         session.type_text(SAMPLE_TEXT)
@@ -451,8 +466,10 @@ class FullScreenTest(ProgramTestCase):
     def test_fills_the_screen_and_enlarges_the_list_then_restores(self):
         button = self.enter_full_screen()
         self.assert_not_resizable()
-        _, _, outer_width, outer_height = outer_rect(self.main_x)
-        expected = (23, 16, outer_width - 46, outer_height - 128)
+        # Laid out in the window's outer size, which is the screen's (in logical pixels, where
+        # the frame it is placed by comes only within a pixel of the screen's edges).
+        screen_width, screen_height = session.screen_size()
+        expected = (*scaled((23, 16)), screen_width - scaled(46), screen_height - scaled(128))
         wait_equal(self.list_place, expected, "the list's place in the client area")
 
         click_center(button)
