@@ -16,7 +16,7 @@ Program (one run): wait_window, window, top_levels, find, wait_find, focused, ac
     x_windows, wait_x_window, running, wait_exit, stderr, stdout, kill.
 Reading accessibles: find, find_all (by role name and name), name_of, text_of, value_of,
     has_state, rows, row_names, extents, children, describe (the tree as text).
-Scale (QT_SCALE_FACTOR): scale_factor, scaled (logical pixels to the screen's),
+Scale (QT_SCALE_FACTOR): scale_factor, scaled (logical pixels to the screen's), logical (back),
     within_a_logical_pixel, edges.
 
 A session owns a headless X server (Xvfb) with a window manager (openbox), so that new windows
@@ -355,13 +355,24 @@ def scale_factor():
     return float(os.environ.get("QT_SCALE_FACTOR") or 1)
 
 
+def _round_half_away(value):
+    # As Qt rounds logical pixels to the screen's: halves away from zero, where Python's round()
+    # takes them to the even neighbour.
+    return int(value + 0.5) if value >= 0 else int(value - 0.5)
+
+
 def scaled(logical):
     """A length or a tuple of them (a size, a place) in the program's logical pixels, in the
     screen's pixels."""
     scale = scale_factor()
     if isinstance(logical, tuple):
-        return tuple(round(value * scale) for value in logical)
-    return round(logical * scale)
+        return tuple(_round_half_away(value * scale) for value in logical)
+    return _round_half_away(logical * scale)
+
+
+def logical(length):
+    """A length in the screen's pixels (one scaled() gave) in the program's logical pixels."""
+    return _round_half_away(length / scale_factor())
 
 
 def within_a_logical_pixel(got, expected):

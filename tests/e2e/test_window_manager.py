@@ -21,6 +21,7 @@ from glyphora_session import (
     GlyphoraSession,
     extents,
     has_state,
+    logical,
     name_of,
     row_names,
     rows,
@@ -183,11 +184,22 @@ class CollectionWindowTest(WindowManagerTestCase):
         for count, family in enumerate(self.FAMILIES, 1):
             self.double_click_row(family)
             self.wait_collection(self.FAMILIES[:count])
-        session.xdotool("windowmove", self.collection_x, 0, 0)
+        self.move_frame_to_the_corner(self.collection_x)
         wait_for(lambda: outer_rect(self.collection_x)[:2] == (0, 0),
                  message="the collection window in the corner")
         session.wait_settled(self.collection_x)
         return session.geometry(self.collection_x)
+
+    def move_frame_to_the_corner(self, window):
+        """Moves the window so that its frame is at the screen's top-left corner. (A request to
+        move a window moves its frame or its client area as the gravity it asks for says, which
+        Qt chooses.)"""
+        session.xdotool("windowmove", window, 0, 0)
+        session.wait_settled(window)
+        x, y, _, _ = outer_rect(window)
+        if (x, y) != (0, 0):
+            client_x, client_y, _, _ = session.geometry(window)
+            session.xdotool("windowmove", window, client_x - x, client_y - y)
 
     def assert_collection_where_it_was(self, place):
         """The collection window has its size still, and its place as near as the program can
@@ -468,7 +480,8 @@ class ListDetailsTest(WindowManagerTestCase):
         click_center(self.control("Visualiser"))
         wait_for(lambda: inside(extents(self.row(families[0])), extents(self.fonts)),
                  message="the first row back in view")
-        self.assertEqual(extents(self.row(families[0]))[1], extents(self.fonts)[1] + scaled(1))
+        self.assertEqual(logical(extents(self.row(families[0]))[1]),
+                         logical(extents(self.fonts)[1]) + 1)
 
     def test_the_colour_dialog_speaks_french(self):
         x, y, width, height = extents(self.control("Couleur de texte"))

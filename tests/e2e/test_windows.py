@@ -24,6 +24,7 @@ from glyphora_session import (
     find,
     find_all,
     has_state,
+    logical,
     name_of,
     row_names,
     rows,
@@ -35,11 +36,12 @@ from glyphora_session import (
     within_a_logical_pixel,
 )
 
-# Sizes and places in the screen's pixels, of what the program lays out in logical pixels.
+# Sizes in the screen's pixels, of what the program lays out in logical pixels.
 CLIENT_SIZE = scaled((625, 548))
 COLLECTION_CLIENT_SIZE = scaled((274, 244))
-NORMAL_LIST_PLACE = scaled((23, 209, 581, 251))
-FONT_LABEL_PLACE = scaled((140, 469))
+# Places in the client area, in logical pixels (each edge on the screen is rounded on its own).
+NORMAL_LIST_PLACE = (23, 209, 581, 251)
+FONT_LABEL_PLACE = (140, 469)
 SIZE = 30  # the size the slider starts at
 SAMPLE_TEXT = "Portez ce vieux whisky"
 WIDE_SAMPLE = "MWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMWMW"
@@ -264,9 +266,10 @@ class ProgramTestCase(unittest.TestCase):
 
     def font_label_text(self):
         """The family name shown beside "Nom de la typo :" (a label's text is its name)."""
-        client_x, client_y, _, _ = self.client_area()
+        client_x, client_y, _, _ = map(logical, self.client_area())
         for node in find_all(self.main, "label"):
-            if extents(node)[:2] == (client_x + FONT_LABEL_PLACE[0], client_y + FONT_LABEL_PLACE[1]):
+            x, y, _, _ = map(logical, extents(node))
+            if (x - client_x, y - client_y) == FONT_LABEL_PLACE:
                 return name_of(node)
         self.fail("no label at the family name's place")
 
@@ -316,9 +319,9 @@ class ProgramTestCase(unittest.TestCase):
     # -- full screen
 
     def list_place(self):
-        """The list's (x, y, width, height) in the client area."""
-        client_x, client_y, _, _ = self.client_area()
-        x, y, width, height = extents(self.fonts)
+        """The list's (x, y, width, height) in the client area, in logical pixels."""
+        client_x, client_y, _, _ = map(logical, self.client_area())
+        x, y, width, height = map(logical, extents(self.fonts))
         return x - client_x, y - client_y, width, height
 
     def press_full_screen(self):
@@ -339,7 +342,11 @@ class ProgramTestCase(unittest.TestCase):
         self.assertFalse(actions & {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
                                     "_NET_WM_ACTION_MAXIMIZE_VERT"}, actions)
         size = session.geometry(self.main_x)[2:]
-        self.assertEqual(session.size_limits(self.main_x), (size, size))
+        minimum, maximum = session.size_limits(self.main_x)
+        self.assertEqual(minimum, maximum)
+        # Qt turns the logical size into the limits' pixels by a rounding of its own.
+        self.assertTrue(minimum is not None and within_a_logical_pixel(minimum, size),
+                        f"size limits {minimum} for a window of {size}")
 
     # -- the collection window
 
@@ -468,8 +475,8 @@ class FullScreenTest(ProgramTestCase):
         self.assert_not_resizable()
         # Laid out in the window's outer size, which is the screen's (in logical pixels, where
         # the frame it is placed by comes only within a pixel of the screen's edges).
-        screen_width, screen_height = session.screen_size()
-        expected = (*scaled((23, 16)), screen_width - scaled(46), screen_height - scaled(128))
+        screen_width, screen_height = map(logical, session.screen_size())
+        expected = (23, 16, screen_width - 46, screen_height - 128)
         wait_equal(self.list_place, expected, "the list's place in the client area")
 
         click_center(button)
