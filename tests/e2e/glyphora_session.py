@@ -17,7 +17,7 @@ Program (one run): wait_window, window, top_levels, find, wait_find, focused, ac
 Reading accessibles: find, find_all (by role name and name), name_of, text_of, value_of,
     has_state, rows, row_names, extents, children, describe (the tree as text).
 Scale (QT_SCALE_FACTOR): scale_factor, scaled (logical pixels to the screen's), logical (back),
-    within_a_logical_pixel, edges.
+    logical_frame, within_a_logical_pixel.
 
 A session owns a headless X server (Xvfb) with a window manager (openbox), so that new windows
 get the focus. The private D-Bus session bus and the accessibility bus on it live as long as the
@@ -375,6 +375,12 @@ def logical(length):
     return _round_half_away(length / scale_factor())
 
 
+def logical_frame(frame):
+    """A window manager's frame (left, right, top, bottom in the screen's pixels) as the program
+    knows it: Qt gives it in logical pixels, each rounded."""
+    return tuple(logical(width) for width in frame)
+
+
 def within_a_logical_pixel(got, expected):
     """Whether the numbers of got (in the screen's pixels) are each less than one of the
     program's logical pixels away from those of expected: where the program reckons in logical
@@ -382,12 +388,6 @@ def within_a_logical_pixel(got, expected):
     near. At scale 1, whether they are equal."""
     return len(got) == len(expected) and all(
         abs(value - wanted) < scale_factor() for value, wanted in zip(got, expected))
-
-
-def edges(rect):
-    """(left, top, right, bottom) of an (x, y, width, height) rectangle."""
-    x, y, width, height = rect
-    return x, y, x + width, y + height
 
 
 def extents(accessible):

@@ -22,6 +22,7 @@ from glyphora_session import (
     extents,
     has_state,
     logical,
+    logical_frame,
     name_of,
     row_names,
     rows,
@@ -42,10 +43,11 @@ from test_windows import (
     list_showing_through_the_panels,
     click_center,
     covered,
+    full_screen_geometry,
+    same_full_screen_geometry,
     inside,
     net_wm_state,
     outer_rect,
-    placed_as_near_as_it_can,
     screen_pixels,
     viewable,
     wait_equal,
@@ -451,8 +453,8 @@ class FixedSizeTest(WindowManagerTestCase):
         wait_for(lambda: outer_rect(self.main_x)[:2] != (0, 0), message="the window moved")
         click_center(self.program.wait_find("menu item", "Fichier", within=self.main))
         session.key("Escape")
-        wait_equal(lambda: outer_rect(self.main_x), (0, 0, *session.screen_size()),
-                   "the window over the whole screen again", same=placed_as_near_as_it_can)
+        wait_equal(lambda: session.geometry(self.main_x), full_screen_geometry(self.main_x),
+                   "the window over the whole screen again", same=same_full_screen_geometry)
 
 
 class ListDetailsTest(WindowManagerTestCase):
@@ -604,15 +606,17 @@ class PlacementTest(WindowManagerTestCase):
         for process in load:
             self.addCleanup(process.wait)
             self.addCleanup(process.kill)
-        width, height = session.screen_size()
+        screen_width, screen_height = map(logical, session.screen_size())
         for run in range(4):
             with self.subTest(run=run):
                 self.start_program()
-                x, y, outer_width, outer_height = outer_rect(self.main_x)
-                centred = ((width - outer_width) // 2, (height - outer_height) // 2)
-                # Centred in logical pixels, by a frame measured in the screen's.
-                self.assertTrue(within_a_logical_pixel((x, y), centred),
-                                f"the window's frame at {(x, y)}, not {centred}")
+                # Centred in logical pixels, with the frame as the program knows it.
+                x, y, width, height = session.geometry(self.main_x)
+                left, right, top, bottom = logical_frame(session.frame_extents(self.main_x))
+                outer_width = logical(width) + left + right
+                outer_height = logical(height) + top + bottom
+                self.assertEqual((x, y), scaled(((screen_width - outer_width) // 2 + left,
+                                                 (screen_height - outer_height) // 2 + top)))
                 self.program.kill()
 
 

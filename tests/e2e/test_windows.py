@@ -19,12 +19,12 @@ from glyphora_session import (
     TITLE_PATTERN,
     TimeoutExpired,
     children,
-    edges,
     extents,
     find,
     find_all,
     has_state,
     logical,
+    logical_frame,
     name_of,
     row_names,
     rows,
@@ -162,11 +162,20 @@ def wait_equal(read, expected, what, timeout=10.0, same=operator.eq):
                              f"{last[0] if last else 'nothing'!r}") from None
 
 
-def placed_as_near_as_it_can(rect, wanted):
-    """Whether each edge of rect is within a logical pixel of wanted's: a window the program
-    places by its frame in logical pixels, with a frame of the window manager's in the screen's
-    pixels."""
-    return within_a_logical_pixel(edges(rect), edges(wanted))
+def full_screen_geometry(window):
+    """Where the program puts the window in full screen, in the screen's pixels: its frame (as
+    the program knows it, in logical pixels) over the whole screen."""
+    left, right, top, bottom = logical_frame(session.frame_extents(window))
+    width, height = map(logical, session.screen_size())
+    return scaled((left, top, width - left - right, height - top - bottom))
+
+
+def same_full_screen_geometry(geometry, wanted):
+    """Whether a window's geometry is the full_screen_geometry wanted: at its place, and of its
+    size to within a logical pixel (at a scale factor Qt asks the window manager for sizes in
+    steps of one logical pixel, rounded to whole screen pixels)."""
+    return (geometry[:2] == wanted[:2]
+            and within_a_logical_pixel(geometry[2:], wanted[2:]))
 
 
 def inside(rect, area):
@@ -332,8 +341,8 @@ class ProgramTestCase(unittest.TestCase):
     def enter_full_screen(self):
         button = self.press_full_screen()
         wait_for(lambda: has_state(button, "checked"), message="Plein Ecran pressed")
-        wait_equal(lambda: outer_rect(self.main_x), (0, 0, *session.screen_size()),
-                   "the window over the whole screen", same=placed_as_near_as_it_can)
+        wait_equal(lambda: session.geometry(self.main_x), full_screen_geometry(self.main_x),
+                   "the window over the whole screen", same=same_full_screen_geometry)
         return button
 
     def assert_not_resizable(self):
@@ -473,8 +482,7 @@ class FullScreenTest(ProgramTestCase):
     def test_fills_the_screen_and_enlarges_the_list_then_restores(self):
         button = self.enter_full_screen()
         self.assert_not_resizable()
-        # Laid out in the window's outer size, which is the screen's (in logical pixels, where
-        # the frame it is placed by comes only within a pixel of the screen's edges).
+        # Laid out in the window's outer size, which is the screen's.
         screen_width, screen_height = map(logical, session.screen_size())
         expected = (23, 16, screen_width - 46, screen_height - 128)
         wait_equal(self.list_place, expected, "the list's place in the client area")
