@@ -16,6 +16,8 @@ Program (one run): wait_window, window, top_levels, find, wait_find, focused, ac
     x_windows, wait_x_window, running, wait_exit, stderr, stdout, kill.
 Reading accessibles: find, find_all (by role name and name), name_of, text_of, value_of,
     has_state, rows, row_names, extents, children, describe (the tree as text).
+Scale (QT_SCALE_FACTOR): scale_factor, scaled (logical pixels to the screen's), logical (back),
+    logical_frame, within_a_logical_pixel.
 
 A session owns a headless X server (Xvfb) with a window manager (openbox), so that new windows
 get the focus. The private D-Bus session bus and the accessibility bus on it live as long as the
@@ -353,13 +355,47 @@ def scale_factor():
     return float(os.environ.get("QT_SCALE_FACTOR") or 1)
 
 
+def _round_half_away(value):
+    # As Qt rounds logical pixels to the screen's: halves away from zero, where Python's round()
+    # takes them to the even neighbour.
+    return int(value + 0.5) if value >= 0 else int(value - 0.5)
+
+
+def scaled(logical):
+    """A length or a tuple of them (a size, a place) in the program's logical pixels, in the
+    screen's pixels."""
+    scale = scale_factor()
+    if isinstance(logical, tuple):
+        return tuple(_round_half_away(value * scale) for value in logical)
+    return _round_half_away(logical * scale)
+
+
+def logical(length):
+    """A length in the screen's pixels (one scaled() gave) in the program's logical pixels."""
+    return _round_half_away(length / scale_factor())
+
+
+def logical_frame(frame):
+    """A window manager's frame (left, right, top, bottom in the screen's pixels) as the program
+    knows it: Qt gives it in logical pixels, each rounded."""
+    return tuple(logical(width) for width in frame)
+
+
+def within_a_logical_pixel(got, expected):
+    """Whether the numbers of got (in the screen's pixels) are each less than one of the
+    program's logical pixels away from those of expected: where the program reckons in logical
+    pixels a place that the window manager's frame puts at a screen pixel, it can come only that
+    near. At scale 1, whether they are equal."""
+    return len(got) == len(expected) and all(
+        abs(value - wanted) < scale_factor() for value, wanted in zip(got, expected))
+
+
 def extents(accessible):
     """(x, y, width, height) of the accessible on the screen, in the screen's pixels: Qt's
     accessibility bridge gives them in the program's logical pixels."""
     accessible.clear_cache()
     rect = accessible.get_extents(Atspi.CoordType.SCREEN)
-    scale = scale_factor()
-    return tuple(round(value * scale) for value in (rect.x, rect.y, rect.width, rect.height))
+    return scaled((rect.x, rect.y, rect.width, rect.height))
 
 
 def describe(root, max_depth=40):
@@ -502,10 +538,11 @@ class GlyphoraSession:
     def __init__(self, screen=None, binary=None, window_manager=True, title_font_size=None):
         """screen: the X screen, by default 1280x1024 logical pixels at the program's scale factor
         (QT_SCALE_FACTOR); window_manager: whether openbox runs; title_font_size: a larger
-        title-bar font than openbox's own, for frames as tall as other desktops draw them."""
+        title-bar font than openbox's own, for frames as tall as other desktops draw them (at the
+        scale factor, as many times taller)."""
         self.screen = screen or _screen_at_scale(1280, 1024)
         self.with_window_manager = window_manager
-        self.title_font_size = title_font_size
+        self.title_font_size = scaled(title_font_size) if title_font_size else None
         self.binary = binary or os.environ.get("GLYPHORA_BINARY")
         self.display = None
         self.home = None

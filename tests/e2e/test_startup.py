@@ -20,6 +20,8 @@ from glyphora_session import (
     name_of,
     row_names,
     rows,
+    scale_factor,
+    scaled,
     scratch_workdir,
     start_module_session,
     text_of,
@@ -28,7 +30,7 @@ from glyphora_session import (
 )
 
 ERROR_TITLE = "Erreur de l'application"
-CLIENT_SIZE = (625, 548)
+CLIENT_SIZE = scaled((625, 548))
 # The families tests/fonts/fonts.conf installs.
 INSTALLED_FAMILIES = ["DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif",
                       "Liberation Mono", "Liberation Sans", "Liberation Serif"]
@@ -203,9 +205,11 @@ class MainWindowTest(ProgramTestCase):
         left, right, top, bottom = session.frame_extents(self.x_window)
         outer = (x - left, y - top, width + left + right, height + top + bottom)
         screen_width, screen_height = session.screen_size()
-        self.assertAlmostEqual(outer[0], (screen_width - outer[2]) / 2, delta=1,
+        # Centred in logical pixels, by a frame measured in the screen's.
+        tolerance = scale_factor()
+        self.assertAlmostEqual(outer[0], (screen_width - outer[2]) / 2, delta=tolerance,
                                msg=f"window with its frame at {outer}")
-        self.assertAlmostEqual(outer[1], (screen_height - outer[3]) / 2, delta=1,
+        self.assertAlmostEqual(outer[1], (screen_height - outer[3]) / 2, delta=tolerance,
                                msg=f"window with its frame at {outer}")
 
     def test_menu_captions(self):

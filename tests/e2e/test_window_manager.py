@@ -21,13 +21,17 @@ from glyphora_session import (
     GlyphoraSession,
     extents,
     has_state,
+    logical,
+    logical_frame,
     name_of,
     row_names,
     rows,
+    scaled,
     scratch_workdir,
     start_module_session,
     text_of,
     wait_for,
+    within_a_logical_pixel,
 )
 from test_windows import (
     COLOUR_DIALOG_TITLE,
@@ -40,6 +44,8 @@ from test_windows import (
     click_center,
     covered,
     dark,
+    full_screen_geometry,
+    same_full_screen_geometry,
     inside,
     net_wm_state,
     outer_rect,
@@ -74,11 +80,18 @@ def motif_hints(window):
     return {"functions": numbers[1], "decorations": numbers[2]}
 
 
-def ink_height(rect):
-    """The height of the dark pixels' bounding box inside rect (0 when there are none)."""
-    lines = [row for row, line in enumerate(screen_pixels(rect))
-             if any(dark(pixel) for pixel in line)]
-    return lines[-1] - lines[0] + 1 if lines else 0
+def first_letter_ink_height(rect):
+    """The height of the dark pixels' bounding box of the leftmost letter inside rect (its
+    columns up to the first one without ink; 0 when there is no ink)."""
+    inked = [[dark(pixel) for pixel in line] for line in screen_pixels(rect)]
+    columns = [any(line[column] for line in inked) for column in range(len(inked[0]))]
+    if True not in columns:
+        return 0
+    first = end = columns.index(True)
+    while end < len(columns) and columns[end]:
+        end += 1
+    lines = [row for row, line in enumerate(inked) if any(line[first:end])]
+    return lines[-1] - lines[0] + 1
 
 
 class WindowManagerTestCase(ProgramTestCase):
@@ -174,11 +187,30 @@ class CollectionWindowTest(WindowManagerTestCase):
         for count, family in enumerate(self.FAMILIES, 1):
             self.double_click_row(family)
             self.wait_collection(self.FAMILIES[:count])
-        session.xdotool("windowmove", self.collection_x, 0, 0)
+        self.move_frame_to_the_corner(self.collection_x)
         wait_for(lambda: outer_rect(self.collection_x)[:2] == (0, 0),
                  message="the collection window in the corner")
         session.wait_settled(self.collection_x)
         return session.geometry(self.collection_x)
+
+    def move_frame_to_the_corner(self, window):
+        """Moves the window so that its frame is at the screen's top-left corner. (A request to
+        move a window moves its frame or its client area as the gravity it asks for says, which
+        Qt chooses.)"""
+        session.xdotool("windowmove", window, 0, 0)
+        session.wait_settled(window)
+        x, y, _, _ = outer_rect(window)
+        if (x, y) != (0, 0):
+            client_x, client_y, _, _ = session.geometry(window)
+            session.xdotool("windowmove", window, client_x - x, client_y - y)
+
+    def assert_collection_where_it_was(self, place):
+        """The collection window has its size still, and its place as near as the program can
+        put it back in logical pixels."""
+        now = session.geometry(self.collection_x)
+        self.assertEqual(now[2:], place[2:])
+        self.assertTrue(within_a_logical_pixel(now[:2], place[:2]),
+                        f"the collection window at {now}, not {place}")
 
     def assert_collection_on_top(self):
         wait_for(lambda: session.above(self.collection_x, self.main_x)
@@ -199,7 +231,7 @@ class CollectionWindowTest(WindowManagerTestCase):
         self.assert_collection_on_top()
         wait_for(lambda: session.active_window() == self.collection_x,
                  message="the collection window active")
-        self.assertEqual(session.geometry(self.collection_x), place)
+        self.assert_collection_where_it_was(place)
         self.assertEqual(self.collection_rows(), self.FAMILIES)
         self.assertEqual(name_of(toggle), "Cacher Glyphora")
         self.assertTrue(has_state(toggle, "checked"))
@@ -241,18 +273,18 @@ class CollectionWindowTest(WindowManagerTestCase):
                          message=f"the {kind} above the collection window")
                 # Given way to the modal window, not hidden nor moved.
                 self.assertTrue(viewable(self.collection_x))
-                self.assertEqual(session.geometry(self.collection_x), place)
+                self.assert_collection_where_it_was(place)
                 session.close_window(modal)
                 wait_for(lambda: not viewable(modal), message=f"the {kind} closed")
                 self.assert_collection_on_top()
-                self.assertEqual(session.geometry(self.collection_x), place)
+                self.assert_collection_where_it_was(place)
                 # Closed and shown again, it is where it was, and on top.
                 click_center(self.collection_button("Fermer"))
                 wait_for(lambda: not self.program.x_windows(TITLE_PATTERN)[1:],
                          message="the collection window closed")
                 self.open_collection()
                 self.assert_collection_on_top()
-                self.assertEqual(session.geometry(self.collection_x), place)
+                self.assert_collection_where_it_was(place)
 
     def test_an_error_box_goes_and_comes_back_with_the_main_window(self):
         for number, collection in enumerate((False, True)):
@@ -278,7 +310,7 @@ class CollectionWindowTest(WindowManagerTestCase):
                 self.assertEqual(session.wm_state(box), "Normal")
                 if collection:
                     self.wait_collection_shown()
-                    self.assertEqual(session.geometry(self.collection_x), place)
+                    self.assert_collection_where_it_was(place)
                 # Still the modal box it was: closing it lets the program go on.
                 self.assertIn("_NET_WM_STATE_MODAL", net_wm_state(box))
                 session.close_window(box)
@@ -306,7 +338,7 @@ class DoubleClickTest(WindowManagerTestCase):
         button = self.double_click_button("Plein Ecran")
         wait_for(lambda: not has_state(button, "checked"), message="Plein Ecran up again")
         wait_equal(self.list_place, NORMAL_LIST_PLACE, "the list's place")
-        wait_equal(lambda: session.geometry(self.main_x)[2:], (625, 548 + 20),
+        wait_equal(lambda: session.geometry(self.main_x)[2:], scaled((625, 548 + 20)),
                    "the window's normal size")
         self.assert_nothing_collected()
 
@@ -422,8 +454,8 @@ class FixedSizeTest(WindowManagerTestCase):
         wait_for(lambda: outer_rect(self.main_x)[:2] != (0, 0), message="the window moved")
         click_center(self.program.wait_find("menu item", "Fichier", within=self.main))
         session.key("Escape")
-        wait_equal(lambda: outer_rect(self.main_x), (0, 0, *session.screen_size()),
-                   "the window over the whole screen again")
+        wait_equal(lambda: session.geometry(self.main_x), full_screen_geometry(self.main_x),
+                   "the window over the whole screen again", same=same_full_screen_geometry)
 
 
 class ListDetailsTest(WindowManagerTestCase):
@@ -433,10 +465,12 @@ class ListDetailsTest(WindowManagerTestCase):
         self.double_click_row("Default")
         self.wait_collection(["Default"])
         x, y, width, height = extents(rows(self.collection_list)[0])
-        row_ink = ink_height((x + 2, y, width - 4, height))
+        row_ink = first_letter_ink_height((x + scaled(2), y, width - scaled(4), height))
         fx, fy, fwidth, fheight = extents(self.collection_button("Fermer"))
-        # "Default" and "Fermer" rise to the same height in one font and have no descender.
-        button_ink = ink_height((fx + 4, fy + 4, fwidth - 8, fheight - 8))
+        # The capitals of "Default" and "Fermer" rise to the same height in one font (the
+        # ascenders of "f" and "l" a little higher, which finer pixels show).
+        button_ink = first_letter_ink_height((fx + scaled(4), fy + scaled(4),
+                                              fwidth - scaled(8), fheight - scaled(8)))
         self.assertGreater(row_ink, 0)
         self.assertEqual(row_ink, button_ink)
 
@@ -449,7 +483,8 @@ class ListDetailsTest(WindowManagerTestCase):
         click_center(self.control("Visualiser"))
         wait_for(lambda: inside(extents(self.row(families[0])), extents(self.fonts)),
                  message="the first row back in view")
-        self.assertEqual(extents(self.row(families[0]))[1], extents(self.fonts)[1] + 1)
+        self.assertEqual(logical(extents(self.row(families[0]))[1]),
+                         logical(extents(self.fonts)[1]) + 1)
 
     def test_the_colour_dialog_speaks_french(self):
         x, y, width, height = extents(self.control("Couleur de texte"))
@@ -572,13 +607,17 @@ class PlacementTest(WindowManagerTestCase):
         for process in load:
             self.addCleanup(process.wait)
             self.addCleanup(process.kill)
-        width, height = session.screen_size()
+        screen_width, screen_height = map(logical, session.screen_size())
         for run in range(4):
             with self.subTest(run=run):
                 self.start_program()
-                x, y, outer_width, outer_height = outer_rect(self.main_x)
-                self.assertEqual((x, y), ((width - outer_width) // 2,
-                                          (height - outer_height) // 2))
+                # Centred in logical pixels, with the frame as the program knows it.
+                x, y, width, height = session.geometry(self.main_x)
+                left, right, top, bottom = logical_frame(session.frame_extents(self.main_x))
+                outer_width = logical(width) + left + right
+                outer_height = logical(height) + top + bottom
+                self.assertEqual((x, y), scaled(((screen_width - outer_width) // 2 + left,
+                                                 (screen_height - outer_height) // 2 + top)))
                 self.program.kill()
 
 

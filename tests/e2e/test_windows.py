@@ -7,6 +7,7 @@ Screenshots of the main window and of the collection window are left in GLYPHORA
 (/tmp/glyphora-shots unless set), for a person to look at.
 """
 
+import operator
 import os
 import re
 import struct
@@ -22,17 +23,23 @@ from glyphora_session import (
     find,
     find_all,
     has_state,
+    logical,
+    logical_frame,
     name_of,
     row_names,
     rows,
+    scaled,
     scratch_workdir,
     start_module_session,
     text_of,
     wait_for,
+    within_a_logical_pixel,
 )
 
-CLIENT_SIZE = (625, 548)
-COLLECTION_CLIENT_SIZE = (274, 244)
+# Sizes in the screen's pixels, of what the program lays out in logical pixels.
+CLIENT_SIZE = scaled((625, 548))
+COLLECTION_CLIENT_SIZE = scaled((274, 244))
+# Places in the client area, in logical pixels (each edge on the screen is rounded on its own).
 NORMAL_LIST_PLACE = (23, 209, 581, 251)
 FONT_LABEL_PLACE = (140, 469)
 SIZE = 30  # the size the slider starts at
@@ -133,18 +140,35 @@ def click_center(accessible):
     click(x + width // 2, y + height // 2)
 
 
-def wait_equal(read, expected, what, timeout=10.0):
-    """Polls read() until it returns expected; a timeout tells the last value read."""
+def wait_equal(read, expected, what, timeout=10.0, same=operator.eq):
+    """Polls read() until it returns expected (until same(value, expected), if given); a timeout
+    tells the last value read."""
     last = []
 
     def matches():
         last[:] = [read()]
-        return last[0] == expected
+        return same(last[0], expected)
     try:
         wait_for(matches, timeout, what)
     except TimeoutExpired as error:
         raise TimeoutExpired(f"{error}: expected {expected!r}, last read "
                              f"{last[0] if last else 'nothing'!r}") from None
+
+
+def full_screen_geometry(window):
+    """Where the program puts the window in full screen, in the screen's pixels: its frame (as
+    the program knows it, in logical pixels) over the whole screen."""
+    left, right, top, bottom = logical_frame(session.frame_extents(window))
+    width, height = map(logical, session.screen_size())
+    return scaled((left, top, width - left - right, height - top - bottom))
+
+
+def same_full_screen_geometry(geometry, wanted):
+    """Whether a window's geometry is the full_screen_geometry wanted: at its place, and of its
+    size to within a logical pixel (at a scale factor Qt asks the window manager for sizes in
+    steps of one logical pixel, rounded to whole screen pixels)."""
+    return (geometry[:2] == wanted[:2]
+            and within_a_logical_pixel(geometry[2:], wanted[2:]))
 
 
 def inside(rect, area):
@@ -178,7 +202,7 @@ def enter_full_screen_with_a_sample(program, main):
     click_center(button)
     wait_for(lambda: has_state(button, "checked"), message="Plein Ecran pressed")
     fonts = program.wait_find("list", "Fonts", within=main)
-    wait_for(lambda: extents(fonts)[3] > 600, message="the list enlarged")
+    wait_for(lambda: extents(fonts)[3] > scaled(600), message="the list enlarged")
 
 
 def list_showing_through_the_panels(program, main):
@@ -189,9 +213,10 @@ def list_showing_through_the_panels(program, main):
     fonts = extents(program.find("list", "Fonts", within=main))
     top = min(y for _, y, _, _ in buttons)
     # Left of the list (which starts 23 pixels into the window) the panel is never covered.
-    panel_colour = screen_pixels((fonts[0] - 18, top - 3, 1, 1))[0][0]
-    parts = [(fonts[0], top - 6, fonts[2], 5)]
-    parts += [(left[0] + left[2] + 2, top, right[0] - left[0] - left[2] - 4, left[3])
+    panel_colour = screen_pixels((fonts[0] - scaled(18), top - scaled(3), 1, 1))[0][0]
+    parts = [(fonts[0], top - scaled(6), fonts[2], scaled(5))]
+    parts += [(left[0] + left[2] + scaled(2), top,
+               right[0] - left[0] - left[2] - scaled(4), left[3])
               for left, right in zip(buttons, buttons[1:])]
     return [part for part in parts
             if any(pixel != panel_colour for line in screen_pixels(part) for pixel in line)]
@@ -243,9 +268,10 @@ class ProgramTestCase(unittest.TestCase):
 
     def font_label_text(self):
         """The family name shown beside "Nom de la typo :" (a label's text is its name)."""
-        client_x, client_y, _, _ = self.client_area()
+        client_x, client_y, _, _ = map(logical, self.client_area())
         for node in find_all(self.main, "label"):
-            if extents(node)[:2] == (client_x + FONT_LABEL_PLACE[0], client_y + FONT_LABEL_PLACE[1]):
+            x, y, _, _ = map(logical, extents(node))
+            if (x - client_x, y - client_y) == FONT_LABEL_PLACE:
                 return name_of(node)
         self.fail("no label at the family name's place")
 
@@ -295,9 +321,9 @@ class ProgramTestCase(unittest.TestCase):
     # -- full screen
 
     def list_place(self):
-        """The list's (x, y, width, height) in the client area."""
-        client_x, client_y, _, _ = self.client_area()
-        x, y, width, height = extents(self.fonts)
+        """The list's (x, y, width, height) in the client area, in logical pixels."""
+        client_x, client_y, _, _ = map(logical, self.client_area())
+        x, y, width, height = map(logical, extents(self.fonts))
         return x - client_x, y - client_y, width, height
 
     def press_full_screen(self):
@@ -308,8 +334,8 @@ class ProgramTestCase(unittest.TestCase):
     def enter_full_screen(self):
         button = self.press_full_screen()
         wait_for(lambda: has_state(button, "checked"), message="Plein Ecran pressed")
-        wait_equal(lambda: outer_rect(self.main_x), (0, 0, *session.screen_size()),
-                   "the window over the whole screen")
+        wait_equal(lambda: session.geometry(self.main_x), full_screen_geometry(self.main_x),
+                   "the window over the whole screen", same=same_full_screen_geometry)
         return button
 
     def assert_not_resizable(self):
@@ -318,7 +344,11 @@ class ProgramTestCase(unittest.TestCase):
         self.assertFalse(actions & {"_NET_WM_ACTION_RESIZE", "_NET_WM_ACTION_MAXIMIZE_HORZ",
                                     "_NET_WM_ACTION_MAXIMIZE_VERT"}, actions)
         size = session.geometry(self.main_x)[2:]
-        self.assertEqual(session.size_limits(self.main_x), (size, size))
+        minimum, maximum = session.size_limits(self.main_x)
+        self.assertEqual(minimum, maximum)
+        # Qt turns the logical size into the limits' pixels by a rounding of its own.
+        self.assertTrue(minimum is not None and within_a_logical_pixel(minimum, size),
+                        f"size limits {minimum} for a window of {size}")
 
     # -- the collection window
 
@@ -392,7 +422,7 @@ class KeyboardTest(ProgramTestCase):
         picture_height = 150
         path = os.path.join(self.workdir, "tall.bmp")
         write_bmp(path, 20, picture_height)
-        expected = picture_height + SIZE + 2
+        expected = scaled(picture_height + SIZE + 2)
         families = row_names(self.fonts)
         self.load_picture(path)
         # Loading a picture alone does not measure the rows again.
@@ -426,7 +456,8 @@ class KeyboardTest(ProgramTestCase):
         in_view = [extents(node) for node in rows(self.fonts) if inside(extents(node), area)]
         self.assertGreaterEqual(len(in_view), 2, "rows in view")
         # Leave out the rows' left edge, where a focus frame may be drawn.
-        bands = [(x + 4, y + 2, width - 8, height - 4) for x, y, width, height in in_view]
+        bands = [(x + scaled(4), y + scaled(2), width - scaled(8), height - scaled(4))
+                 for x, y, width, height in in_view]
         for band in bands:
             self.assertEqual(dark_pixel_count(band), 0, f"an empty row at {band} is not blank")
         session.type_text(SAMPLE_TEXT)
@@ -444,8 +475,9 @@ class FullScreenTest(ProgramTestCase):
     def test_fills_the_screen_and_enlarges_the_list_then_restores(self):
         button = self.enter_full_screen()
         self.assert_not_resizable()
-        _, _, outer_width, outer_height = outer_rect(self.main_x)
-        expected = (23, 16, outer_width - 46, outer_height - 128)
+        # Laid out in the window's outer size, which is the screen's.
+        screen_width, screen_height = map(logical, session.screen_size())
+        expected = (23, 16, screen_width - 46, screen_height - 128)
         wait_equal(self.list_place, expected, "the list's place in the client area")
 
         click_center(button)
