@@ -2,6 +2,7 @@
 
 #include "FamilyFilter.h"
 #include "FontCatalogue.h"
+#include "FontFiles.h"
 #include "Fonts.h"
 
 #include <QElapsedTimer>
@@ -81,17 +82,52 @@ void catalogueBuild(benchmark::State& state) {
     state.counters["faces"] = double(faces);
 }
 
+// Every installed face with the objects asked for, as fontconfig lists them.
+template <typename... Objects> FcFontSet* listEveryFace(Objects... objects) {
+    FcPattern* any = FcPatternCreate();
+    FcObjectSet* listed = FcObjectSetBuild(objects..., nullptr);
+    FcFontSet* fonts = FcFontList(nullptr, any, listed);
+    FcObjectSetDestroy(listed);
+    FcPatternDestroy(any);
+    return fonts;
+}
+
 void fontconfigList(benchmark::State& state) {
     for (auto _ : state) {
-        FcPattern* any = FcPatternCreate();
-        FcObjectSet* objects =
-            FcObjectSetBuild(FC_FILE, FC_INDEX, FC_CHARSET, FC_LANG, FC_SPACING, nullptr);
-        FcFontSet* fonts = FcFontList(nullptr, any, objects);
+        FcFontSet* fonts = listEveryFace(FC_FILE, FC_INDEX, FC_CHARSET, FC_LANG, FC_SPACING);
         state.counters["faces"] = fonts ? fonts->nfont : 0;
         FcFontSetDestroy(fonts);
-        FcObjectSetDestroy(objects);
-        FcPatternDestroy(any);
     }
+}
+
+QList<FontFaceFile> facesWithoutSpacing() {
+    FcFontSet* fonts = listEveryFace(FC_FILE, FC_INDEX, FC_SPACING);
+    QList<FontFaceFile> faces;
+    for (int i = 0; fonts && i < fonts->nfont; ++i) {
+        FcChar8* file = nullptr;
+        int index = 0;
+        int spacing = 0;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &file) == FcResultMatch &&
+            FcPatternGetInteger(fonts->fonts[i], FC_SPACING, 0, &spacing) != FcResultMatch) {
+            FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index);
+            faces.append({QByteArray(reinterpret_cast<const char*>(file)), index});
+        }
+    }
+    FcFontSetDestroy(fonts);
+    return faces;
+}
+
+// The part of the catalogue's building that reads font files.
+void postTableFlags(benchmark::State& state) {
+    const QList<FontFaceFile> faces = facesWithoutSpacing();
+    int fixed = 0;
+    for (auto _ : state) {
+        fixed = 0;
+        for (const FontFaceFile& face : faces)
+            fixed += fontFileFixedPitch(face.path, face.index).value_or(false);
+    }
+    state.counters["faces"] = double(faces.size());
+    state.counters["fixed"] = fixed;
 }
 
 } // namespace
@@ -101,4 +137,5 @@ void registerFilterBenchmarks() {
     benchmark::RegisterBenchmark("filter/naive", naiveFilter)->Iterations(1)->Repetitions(3);
     benchmark::RegisterBenchmark("catalogue/build", catalogueBuild)->Repetitions(9);
     benchmark::RegisterBenchmark("catalogue/fclist", fontconfigList)->Repetitions(9);
+    benchmark::RegisterBenchmark("catalogue/post-flags", postTableFlags)->Repetitions(9);
 }

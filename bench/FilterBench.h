@@ -7,5 +7,7 @@
 // - "filter/naive": the same sample and spacing asked of each family's font through Qt
 //   (QRawFont::supportsCharacter, QFontInfo::fixedPitch), each family's font loaded anew;
 // - "catalogue/build": reading the catalogue (counter faces), against "catalogue/fclist": one
-//   FcFontList of every face's file, index, characters, languages and spacing.
+//   FcFontList of every face's file, index, characters, languages and spacing;
+// - "catalogue/post-flags": what of the building reads font files: the PostScript table's flag
+//   of every face fontconfig gives no spacing (counters faces, and fixed, those it calls fixed).
 void registerFilterBenchmarks();

@@ -155,6 +155,12 @@ QList<ReportLine> lines() {
          {"FcFontList: %1", {{"catalogue/fclist", Seconds}}},
          ProgramToReference,
          Goal{RatioAtMost, 1.5, "≤ 1.5"}},
+        {{"Of the building: the PostScript table's isFixedPitch of the %1 faces fontconfig gives "
+          "no spacing (%2 fixed)",
+          {{"catalogue/post-flags:faces", Count}, {"catalogue/post-flags:fixed", Count}}},
+         {"%1", {{"catalogue/post-flags", Seconds}}},
+         {"catalogue: %1", {{"catalogue/build", Seconds}}},
+         ProgramToReference},
         {{"Heights unlike QFontMetrics::height(), all installed families, sizes 1-70 pt, 4 styles"},
          {"%1 of %2", {{"heights/differences", Count}, {"heights/compared", Count}}},
          {"from font files: %1", {{"heights/from_files", Count}}},
