@@ -120,8 +120,8 @@ void defineOptions(QCommandLineParser& parser) {
                         "blancs à part, sans l'aide d'une autre police."),
          QStringLiteral("texte")},
         {QStringLiteral("lang"),
-         QStringLiteral("Seules les familles qui couvrent chacune de ces langues : des codes de "
-                        "langue de fontconfig séparés par des virgules (pl,vi ou zh-tw)."),
+         QStringLiteral("Seules les familles qui couvrent chacune de ces langues, codes de "
+                        "fontconfig séparés par des virgules (pl,vi ou zh-tw)."),
          QStringLiteral("codes")},
         {QStringLiteral("mono"), QStringLiteral("Seules les familles à chasse fixe.")},
         {QStringLiteral("name"),

@@ -244,6 +244,17 @@ private slots:
                  systemFamilies.size() + builtFamilies.size());
     }
 
+    // Every face fontconfig lists is read, once for the program, whichever thread reads it.
+    void readOnceForEveryFace() {
+        QCOMPARE(m_facts->faceCount(), fontconfigFaces(QStringLiteral(":")).size());
+        startReadingInstalledFaceFacts();
+        const std::shared_ptr<const FaceFacts> shared = installedFaceFacts();
+        QVERIFY(installedFaceFactsAreRead());
+        startReadingInstalledFaceFacts();
+        QCOMPARE(installedFaceFacts(), shared);
+        QCOMPARE(shared->faceCount(), m_facts->faceCount());
+    }
+
     // Each filter gives the families expected, in the list's order, in the program and from the
     // command line.
     void filters_data() {
