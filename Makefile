@@ -3,10 +3,11 @@ BUILD_DIR ?= build
 CMAKE_FLAGS ?=
 
 # What building and running the program needs (Pango and cairo lay out and write the specimen sheet;
-# a window follows the X server's notices of its frame through xcb).
+# a window follows the X server's notices of its frame through xcb; ICU names the languages the
+# filters offer).
 RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
 	libfontconfig-dev qt6-qpa-plugins qt6-base-private-dev qt6-translations-l10n fonts-liberation fonts-dejavu-core \
-	libpango1.0-dev libcairo2-dev libxcb1-dev
+	libpango1.0-dev libcairo2-dev libxcb1-dev libicu-dev
 # What packaging and checking the launcher and the AppStream data need.
 PACKAGE_PACKAGES := dpkg-dev file desktop-file-utils appstream
 # What the tests add: the packaging tools (the package is built, unpacked and started), a

@@ -18,11 +18,11 @@
 // Every input that once made a reader misbehave (fixtures/regressions/) and every seed of the fuzz
 // targets (fuzz/corpus/<reader>/) goes through the reader its extension names. A picture must load
 // or be refused with one of our exceptions, and a refused file leaves the picture as it was; a font
-// gives line metrics within the range the reader promises, or none; a collection file gives
-// trimmed, non-empty names or is refused with one of our exceptions. Every input gives exactly the
-// outcome written down for it: in NAME.expected beside a regression input, in
-// fixtures/seed-outcomes/<reader>/NAME.expected for a seed (the fuzzers would take a file beside
-// the seeds for one more seed).
+// gives line metrics within the range the reader promises, or none, and its fixed-pitch flag, or
+// none; a collection file gives trimmed, non-empty names or is refused with one of our exceptions.
+// Every input gives exactly the outcome written down for it: in NAME.expected beside a regression
+// input, in fixtures/seed-outcomes/<reader>/NAME.expected for a seed (the fuzzers would take a
+// file beside the seeds for one more seed).
 
 namespace {
 
@@ -86,7 +86,8 @@ void compareWithExpected(const QString& outcome) {
     QCOMPARE(outcome.trimmed(), QString::fromUtf8(file.readAll()).trimmed());
 }
 
-// Faces 0 and 1 (of a collection) and an instance of a variable font's first face.
+// The metrics, then the fixed-pitch flags, of faces 0 and 1 (of a collection) and of an instance
+// of a variable font's first face.
 QString fontOutcome(const QByteArray& bytes) {
     QStringList faces;
     for (const int faceIndex : {0, 1, 0x10000}) {
@@ -103,7 +104,15 @@ QString fontOutcome(const QByteArray& bytes) {
                      .arg(metrics->descent)
                      .arg(lineHeightAt(*metrics, 13).value_or(-1));
     }
-    return faces.join(QStringLiteral(", "));
+    QStringList pitches;
+    for (const int faceIndex : {0, 1, 0x10000}) {
+        const std::optional<bool> fixed = parseFixedPitch(bytes, faceIndex);
+        pitches << (!fixed   ? QStringLiteral("none")
+                    : *fixed ? QStringLiteral("yes")
+                             : QStringLiteral("no"));
+    }
+    return faces.join(QStringLiteral(", ")) + QStringLiteral("; fixed pitch: ") +
+           pitches.join(QStringLiteral(", "));
 }
 
 } // namespace
