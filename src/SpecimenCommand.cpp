@@ -2,6 +2,7 @@
 
 #include "Exceptions.h"
 #include "FamilyFile.h"
+#include "FamilyFilter.h"
 #include "FontCatalogue.h"
 #include "Fonts.h"
 #include "FrenchQtTexts.h"
@@ -58,7 +59,8 @@ const QStringList qtOptionPrefixes = {QStringLiteral("qmljsdebugger="), QStringL
 enum class QtOption { none, alone, withValue };
 
 QtOption qtOptionOf(QStringView argument) {
-    if (!argument.startsWith(u'-'))
+    // With two dashes, --name is the filter on family names; X11's instance name keeps -name.
+    if (!argument.startsWith(u'-') || argument == u"--name")
         return QtOption::none;
     const QStringView name = argument.mid(argument.startsWith(u"--") ? 2 : 1);
     if (qtOptionsWithValue.contains(name))
@@ -90,7 +92,10 @@ void defineOptions(QCommandLineParser& parser) {
     parser.setApplicationDescription(
         QStringLiteral("Montre un texte dans chaque police installée. Sans option, ouvre la "
                        "fenêtre du programme ; avec --specimen, écrit sans fenêtre la planche "
-                       "d'échantillons en PDF."));
+                       "d'échantillons en PDF ; avec --list, écrit les familles que la liste "
+                       "montre, une par ligne. Les filtres (--covers, --lang, --mono, --name) "
+                       "ne gardent que les familles qui les passent tous, pour l'une comme pour "
+                       "l'autre."));
     parser.addOptions({
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Affiche cette aide.")},
         {{QStringLiteral("v"), QStringLiteral("version")},
@@ -107,13 +112,106 @@ void defineOptions(QCommandLineParser& parser) {
              .arg(largestSize)
              .arg(SampleSettings().size),
          QStringLiteral("taille")},
-        {QStringLiteral("bold"), QStringLiteral("Échantillons en gras.")},
-        {QStringLiteral("italic"), QStringLiteral("Échantillons en italique.")},
+        {QStringLiteral("list"),
+         QStringLiteral("Écrit sur la sortie standard les familles que la liste montre, une par "
+                        "ligne, dans son ordre (« Default » est la police de l'interface).")},
+        {QStringLiteral("covers"),
+         QStringLiteral("Seules les familles dont la police dessine chaque caractère du texte, "
+                        "blancs à part, sans l'aide d'une autre police."),
+         QStringLiteral("texte")},
+        {QStringLiteral("lang"),
+         QStringLiteral("Seules les familles qui couvrent chacune de ces langues : des codes de "
+                        "langue de fontconfig séparés par des virgules (pl,vi ou zh-tw)."),
+         QStringLiteral("codes")},
+        {QStringLiteral("mono"), QStringLiteral("Seules les familles à chasse fixe.")},
+        {QStringLiteral("name"),
+         QStringLiteral("Seules les familles dont le nom contient ce texte, sans tenir compte "
+                        "des majuscules ni des accents."),
+         QStringLiteral("partie")},
+        {QStringLiteral("bold"),
+         QStringLiteral("Échantillons en gras ; les filtres demandent à la police grasse.")},
+        {QStringLiteral("italic"),
+         QStringLiteral("Échantillons en italique ; les filtres demandent à la police "
+                        "italique.")},
         {QStringLiteral("families"),
          QStringLiteral("Les familles à montrer, une par ligne, dans un fichier texte UTF-8 (par "
                         "défaut : toutes les familles installées, comme la liste les montre)."),
          QStringLiteral("fichier")},
     });
+}
+
+// An option's value, refused when empty.
+QString nonEmptyValue(const QCommandLineParser& parser, const QString& option) {
+    const QString value = parser.value(option);
+    if (value.isEmpty())
+        throw BadArgument{QStringLiteral("la valeur de --%1 est vide").arg(option)};
+    return value;
+}
+
+// fontconfig's language codes separated by commas, each one known to fontconfig.
+QStringList languageCodes(const QString& value) {
+    const QStringList codes = value.split(u',');
+    for (const QString& code : codes) {
+        if (code.isEmpty())
+            throw BadArgument{QStringLiteral("--lang attend des codes de langue séparés par des "
+                                             "virgules, sans code vide : « %1 »")
+                                  .arg(value)};
+        if (!FaceFacts::isKnownLanguage(code))
+            throw BadArgument{
+                QStringLiteral("la langue « %1 » est inconnue de fontconfig").arg(code)};
+    }
+    return codes;
+}
+
+// The filters the options set; the style, bold and italic as the samples'. Throws BadArgument.
+FamilyFilter readFilter(const QCommandLineParser& parser) {
+    FamilyFilter filter;
+    if (parser.isSet(QStringLiteral("covers")))
+        filter.sample = nonEmptyValue(parser, QStringLiteral("covers"));
+    if (parser.isSet(QStringLiteral("lang")))
+        filter.languages = languageCodes(nonEmptyValue(parser, QStringLiteral("lang")));
+    if (parser.isSet(QStringLiteral("name")))
+        filter.namePart = nonEmptyValue(parser, QStringLiteral("name"));
+    filter.fixedWidthOnly = parser.isSet(QStringLiteral("mono"));
+    filter.style.setFlag(fsBold, parser.isSet(QStringLiteral("bold")));
+    filter.style.setFlag(fsItalic, parser.isSet(QStringLiteral("italic")));
+    return filter;
+}
+
+// The families the list would show: those of the families file, or the installed ones, that pass
+// the filters. Throws BadArgument.
+QStringList listedFamilies(const QCommandLineParser& parser) {
+    const FamilyFilter filter = readFilter(parser);
+    QStringList families;
+    try {
+        families = parser.isSet(QStringLiteral("families"))
+                       ? readFamilyFile(parser.value(QStringLiteral("families")))
+                       : installedFontList();
+    } catch (const Exception& error) {
+        throw BadArgument{error.message()};
+    }
+    if (filter.isEmpty())
+        return families;
+    const QList<bool> passing = installedFaceFacts()->passing(families, filter);
+    QStringList passed;
+    for (qsizetype i = 0; i < families.size(); ++i)
+        if (passing[i])
+            passed.append(families[i]);
+    return passed;
+}
+
+// What --list writes, from the parsed options; throws BadArgument.
+QString readListing(const QCommandLineParser& parser) {
+    if (parser.isSet(QStringLiteral("specimen")))
+        throw BadArgument{QStringLiteral("--list et --specimen ne vont pas ensemble")};
+    for (const QString& sheetOnly : {QStringLiteral("text"), QStringLiteral("size")})
+        if (parser.isSet(sheetOnly))
+            throw BadArgument{
+                QStringLiteral("--%1 règle la planche, que --list n'écrit pas").arg(sheetOnly)};
+    QString listing;
+    for (const QString& family : listedFamilies(parser))
+        listing += family + u'\n';
+    return listing;
 }
 
 // What the sheet is to hold, from the parsed options; throws BadArgument.
@@ -125,8 +223,8 @@ struct SpecimenRequest {
 
 SpecimenRequest readRequest(const QCommandLineParser& parser) {
     if (!parser.isSet(QStringLiteral("specimen")))
-        throw BadArgument{QStringLiteral("il manque --specimen <fichier>, que les autres "
-                                         "options règlent")};
+        throw BadArgument{QStringLiteral("il manque --specimen <fichier> ou --list, que les "
+                                         "autres options règlent")};
     SpecimenRequest request;
     request.path = parser.value(QStringLiteral("specimen"));
     if (request.path.isEmpty())
@@ -150,13 +248,7 @@ SpecimenRequest readRequest(const QCommandLineParser& parser) {
     }
     request.settings.style.setFlag(fsBold, parser.isSet(QStringLiteral("bold")));
     request.settings.style.setFlag(fsItalic, parser.isSet(QStringLiteral("italic")));
-    try {
-        request.families = parser.isSet(QStringLiteral("families"))
-                               ? readFamilyFile(parser.value(QStringLiteral("families")))
-                               : installedFontList();
-    } catch (const Exception& error) {
-        throw BadArgument{error.message()};
-    }
+    request.families = listedFamilies(parser);
     return request;
 }
 
@@ -206,6 +298,14 @@ int runCommandLine(int argc, char** argv) {
             badArgument,
             QStringLiteral("argument inattendu : %1").arg(parser.positionalArguments().first()),
             parser.helpText());
+    if (parser.isSet(QStringLiteral("list"))) {
+        try {
+            print(stdout, readListing(parser));
+        } catch (const BadArgument& error) {
+            return fail(badArgument, error.message);
+        }
+        return done;
+    }
     SpecimenRequest request;
     try {
         request = readRequest(parser);

@@ -7,8 +7,14 @@ bool isCommandLineRun(int argc, char** argv);
 
 // The command line's work, with no window, no display and no icon file:
 //   glyphora --specimen FILE.pdf [--text TEXT] [--size N] [--bold] [--italic] [--families FILE]
+//            [FILTERS]
 // writes the specimen sheet of the installed families (or of the families the file names, one a
-// line) into FILE.pdf, or onto standard output for "-" unless it is a terminal, and --help and
-// --version print what they say. Returns the exit code: 0 when done, 1 when
-// the sheet could not be written, 2 for a bad argument; errors are printed on standard error.
+// line) into FILE.pdf, or onto standard output for "-" unless it is a terminal;
+//   glyphora --list [--bold] [--italic] [--families FILE] [FILTERS]
+// prints those families one a line, in the list's order; the filters
+//   [--covers TEXT] [--lang CODES] [--mono] [--name PART]
+// keep only the families that pass them all (FamilyFilter, asked of the font catalogue with the
+// style of --bold and --italic); --help and --version print what they say. Returns the exit
+// code: 0 when done, 1 when the sheet could not be written, 2 for a bad argument (an empty
+// filter, a language fontconfig does not know); errors are printed on standard error.
 int runCommandLine(int argc, char** argv);

@@ -875,8 +875,8 @@ private slots:
             << QStringLiteral("glyphora: le nom du fichier PDF est vide\n");
         QTest::newRow("settings without a sheet")
             << QStringList{"--bold"} << none << 2 << QString()
-            << QStringLiteral("glyphora: il manque --specimen <fichier>, que les autres options "
-                              "règlent\n");
+            << QStringLiteral("glyphora: il manque --specimen <fichier> ou --list, que les autres "
+                              "options règlent\n");
         QTest::newRow("unknown option")
             << QStringList{"--specimen", "a.pdf", "--taille", "12"} << none << 2 << QString()
             << QStringLiteral("glyphora: Option inconnue \"taille\".\n") + usage;

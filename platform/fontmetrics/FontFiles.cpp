@@ -5,6 +5,7 @@
 #include <QHash>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <type_traits>
 #include <unistd.h>
 #include <vector>
 
@@ -87,7 +88,10 @@ struct ReadFace {
     std::optional<FontLineMetrics> metrics;
 };
 
-std::optional<ReadFace> readFace(const QByteArray& path, int faceIndex) {
+// What read(bytes, status) gives of a regular font file; empty when it cannot be opened.
+template <typename Read,
+          typename Result = std::invoke_result_t<Read, FontBytes&, const struct stat&>>
+std::optional<Result> readFontFile(const QByteArray& path, Read read) {
     const int descriptor = open(path.constData(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0)
         return {};
@@ -95,13 +99,19 @@ std::optional<ReadFace> readFace(const QByteArray& path, int faceIndex) {
     // kilobytes of every font from disk.
     posix_fadvise(descriptor, 0, 0, POSIX_FADV_RANDOM);
     struct stat status {};
-    std::optional<ReadFace> read;
+    std::optional<Result> result;
     if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
         FileBytes bytes(descriptor, quint64(status.st_size));
-        read = ReadFace{stampOf(status), readFontMetrics(bytes, faceIndex)};
+        result = read(bytes, status);
     }
     close(descriptor);
-    return read;
+    return result;
+}
+
+std::optional<ReadFace> readFace(const QByteArray& path, int faceIndex) {
+    return readFontFile(path, [&](FontBytes& bytes, const struct stat& status) {
+        return ReadFace{stampOf(status), readFontMetrics(bytes, faceIndex)};
+    });
 }
 
 std::optional<FileStamp> currentStamp(const QByteArray& path) {
@@ -139,4 +149,10 @@ std::optional<FontLineMetrics> fontFileLineMetrics(const QByteArray& path, int f
     }
     cache.insert(std::move(key), *read);
     return read->metrics;
+}
+
+std::optional<bool> fontFileFixedPitch(const QByteArray& path, int faceIndex) {
+    return readFontFile(path, [&](FontBytes& bytes,
+                                  const struct stat&) { return readFixedPitch(bytes, faceIndex); })
+        .value_or(std::nullopt);
 }

@@ -35,6 +35,9 @@ constexpr quint64 os2TypoDescender = 70;
 constexpr quint64 os2WinAscent = 74;
 constexpr quint64 os2WinDescent = 76;
 constexpr quint16 useTypoMetricsFlag = 0x80;
+// FreeType reads the whole header of the PostScript table, or takes the table for a missing one.
+constexpr quint64 postHeaderLength = 32;
+constexpr quint64 postIsFixedPitch = 12;
 
 constexpr quint64 tableRecordsStart = 12;
 constexpr quint64 tableRecordLength = 16;
@@ -56,11 +59,12 @@ struct TableRange {
     quint64 length = 0;
 };
 
-// The tables of one face that decide its line metrics.
-struct MetricTables {
+// The tables of one face that decide its line metrics, and its PostScript table.
+struct FaceTables {
     std::optional<TableRange> head;
     std::optional<TableRange> hhea;
     std::optional<TableRange> os2;
+    std::optional<TableRange> post;
     bool embeddedBitmaps = false;
 };
 
@@ -93,7 +97,7 @@ bool noteTable(std::optional<TableRange>& slot, const TableRange& range) {
     return true;
 }
 
-std::optional<MetricTables> readMetricTables(FontBytes& font, quint64 directory) {
+std::optional<FaceTables> readFaceTables(FontBytes& font, quint64 directory) {
     const uchar* header = font.read(directory, tableRecordsStart);
     if (!header || !isScalableFontVersion(u32(header)))
         return {};
@@ -102,7 +106,7 @@ std::optional<MetricTables> readMetricTables(FontBytes& font, quint64 directory)
     if (!records)
         return {};
 
-    MetricTables tables;
+    FaceTables tables;
     for (quint64 i = 0; i < tableCount; ++i) {
         const uchar* record = records + i * tableRecordLength;
         const quint32 tag = u32(record);
@@ -120,6 +124,8 @@ std::optional<MetricTables> readMetricTables(FontBytes& font, quint64 directory)
             recorded = noteTable(tables.hhea, range);
         else if (tag == tableTag("OS/2"))
             recorded = noteTable(tables.os2, range);
+        else if (tag == tableTag("post"))
+            recorded = noteTable(tables.post, range);
         else if (tag == tableTag("EBLC") || tag == tableTag("CBLC") || tag == tableTag("bdat"))
             tables.embeddedBitmaps = true;
         if (!recorded)
@@ -176,11 +182,15 @@ std::optional<LinePair> hheaPair(FontBytes& font, const std::optional<TableRange
     return nonZeroPair(i16(table + hheaAscender), -i16(table + hheaDescender));
 }
 
-std::optional<FontLineMetrics> readSfntMetrics(FontBytes& font, quint32 firstWord, int faceIndex) {
+std::optional<FaceTables> readSfntTables(FontBytes& font, quint32 firstWord, int faceIndex) {
     const std::optional<quint64> directory = faceDirectoryOffset(font, firstWord, faceIndex);
     if (!directory)
         return {};
-    const std::optional<MetricTables> tables = readMetricTables(font, *directory);
+    return readFaceTables(font, *directory);
+}
+
+std::optional<FontLineMetrics> readSfntMetrics(FontBytes& font, quint32 firstWord, int faceIndex) {
+    const std::optional<FaceTables> tables = readSfntTables(font, firstWord, faceIndex);
     // With embedded bitmaps, Qt keeps FreeType's own size metrics.
     if (!tables || tables->embeddedBitmaps)
         return {};
@@ -272,6 +282,24 @@ std::optional<FontLineMetrics> readFontMetrics(FontBytes& font, int faceIndex) {
 std::optional<FontLineMetrics> parseFontMetrics(const QByteArray& bytes, int faceIndex) {
     MemoryBytes font(bytes);
     return readFontMetrics(font, faceIndex);
+}
+
+std::optional<bool> readFixedPitch(FontBytes& font, int faceIndex) {
+    const uchar* start = font.read(0, 4);
+    if (!start || isType1Start(start))
+        return {};
+    const std::optional<FaceTables> tables = readSfntTables(font, u32(start), faceIndex);
+    if (!tables)
+        return {};
+    const uchar* post = tableStart(font, tables->post, postHeaderLength);
+    if (!post)
+        return {};
+    return u32(post + postIsFixedPitch) != 0;
+}
+
+std::optional<bool> parseFixedPitch(const QByteArray& bytes, int faceIndex) {
+    MemoryBytes font(bytes);
+    return readFixedPitch(font, faceIndex);
 }
 
 std::optional<int> lineHeightAt(const FontLineMetrics& metrics, int pixelSize) {

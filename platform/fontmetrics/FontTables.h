@@ -46,6 +46,15 @@ std::optional<FontLineMetrics> readFontMetrics(FontBytes& font, int faceIndex);
 // The same, from a whole font file in memory.
 std::optional<FontLineMetrics> parseFontMetrics(const QByteArray& bytes, int faceIndex = 0);
 
+// Whether face faceIndex of an OpenType or TrueType font (or a collection of them) says in its
+// PostScript table that every glyph has the same width (isFixedPitch), as FreeType reads it. Empty
+// when the bytes are no such font, a piece of it lies outside them, or the table is missing or
+// shorter than its header.
+std::optional<bool> readFixedPitch(FontBytes& font, int faceIndex);
+
+// The same, from a whole font file in memory.
+std::optional<bool> parseFixedPitch(const QByteArray& bytes, int faceIndex = 0);
+
 // The line height (ascent + descent, each rounded to whole pixels) that QFontMetrics::height()
 // gives for these metrics at pixelSize pixels per em. Empty where Qt's or FreeType's fixed-point
 // arithmetic would overflow.
