@@ -31,7 +31,9 @@ FILTER_TITLE = "Filtrer les typo"
 FILTER_PATTERN = re.escape(FILTER_TITLE)
 EVERY_FAMILY = ["Default", "DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif",
                 "Liberation Mono", "Liberation Sans", "Liberation Serif"]
-SNOWMAN = "\u2603"  # in DejaVu Sans and DejaVu Sans Mono only, among the tests' fonts
+# In DejaVu Sans and DejaVu Sans Mono only, among the tests' fonts; typed by its key name, which
+# xdotool maps to a spare key (its "type" gives nothing for it).
+SNOWMAN = ("\u2603", "U2603")
 SHOTS_DIR = os.environ.get("GLYPHORA_SHOTS_DIR", "/tmp/glyphora-shots")
 
 session = None
@@ -94,10 +96,20 @@ class FilterWindowTest(unittest.TestCase):
 
     # -- the filter window
 
+    def filter_window(self):
+        """The filter window's top-level accessible, found by its name field: once the window
+        has been hidden and shown again, Qt 6.4 gives the top-level an empty name."""
+        for node in self.program.top_levels():
+            if find(node, "text", "Nom contient") is not None:
+                return node
+        return None
+
     def open_filter(self):
         click_center(self.program.wait_find(None, FILTER_TITLE, within=self.main))
-        self.filter = self.program.wait_window(FILTER_TITLE)
+        self.filter = wait_for(self.filter_window, message="the filter window")
         self.filter_x = self.program.wait_x_window(FILTER_PATTERN)
+        wait_for(lambda: session.wm_state(self.filter_x) == "Normal",
+                 message="the filter window on screen")
         session.wait_settled(self.filter_x)
         self.name_field = self.program.wait_find("text", "Nom contient", within=self.filter)
         self.languages = self.program.wait_find("list", "Langues couvertes", within=self.filter)
@@ -136,7 +148,11 @@ class FilterWindowTest(unittest.TestCase):
         wait_for(lambda: has_state(row, "checked"), message=f"{code!r} ticked")
 
     def visualise(self, sample):
-        self.type_into(self.text_box, sample)
+        text, key = sample
+        click_center(self.text_box)
+        wait_for(lambda: has_state(self.text_box, "focused"), message="the focus in the text box")
+        session.key(key)
+        wait_for(lambda: text_of(self.text_box) == text, message=f"{text!r} in the text box")
         session.key("Return")
 
     def save_shot(self, window, name):
