@@ -198,11 +198,14 @@ class FilterWindowTest(unittest.TestCase):
         self.type_into(self.name_field, "liberation sans")
         self.wait_rows(["Liberation Sans"])
         x, y, width, height = extents(rows(self.fonts)[0])
-        band = (x + 4, y + 2, min(width - 8, 120), height - 4)
-        self.assertFalse(hollow_box_in(screen_pixels(band)))
+        # Clear of the row's left edge, where a focus frame may be drawn.
+        band = (x + 1, y + 1, min(width - 2, 120), height - 2)
+        # Liberation Sans draws a box of its own for what it lacks: the mark is another one.
+        unmarked = screen_pixels(band)
         click_center(self.program.find("check box", "Marquer d'un carré les caractères absents",
                                        within=self.filter))
-        wait_for(lambda: hollow_box_in(screen_pixels(band)), message="a hollow box in the row")
+        wait_for(lambda: screen_pixels(band) != unmarked and hollow_box_in(screen_pixels(band)),
+                 message="the mark in the row")
         self.save_shot(self.main_x, "main-window-marks.png")
         # A face that maps the character draws it, not a box.
         self.type_into(self.name_field, "dejavu sans mono")
@@ -229,15 +232,19 @@ class FilterWindowTest(unittest.TestCase):
         wait_for(lambda: self.program.x_windows(FILTER_PATTERN),
                  message="the filter window back")
         self.assertEqual(row_names(self.fonts), ["DejaVu Serif", "Liberation Serif"])
-        # Minimised on its own and opened again from the menu bar.
-        filter_x = self.program.wait_x_window(FILTER_PATTERN)
-        session.iconify(filter_x)
-        wait_for(lambda: session.wm_state(filter_x) != "Normal", message="the window iconified")
-        self.open_filter()
-        wait_for(lambda: session.wm_state(self.filter_x) == "Normal",
-                 message="the window restored")
-        self.assertEqual(text_of(self.name_field), "serif")
+        # Openbox iconifies a tool window together with the window it belongs to; the main
+        # window restored brings it back as it was.
+        session.iconify(self.program.wait_x_window(FILTER_PATTERN))
+        wait_for(lambda: session.wm_state(self.main_x) == "Iconic",
+                 message="the main window iconified along")
+        session.restore(self.main_x)
+        wait_for(lambda: self.program.x_windows(FILTER_PATTERN),
+                 message="the filter window back")
+        self.filter = wait_for(self.filter_window, message="the filter window")
+        self.assertEqual(text_of(self.program.find("text", "Nom contient", within=self.filter)),
+                         "serif")
         self.wait_count("2 familles sur 7")
+        self.assertEqual(row_names(self.fonts), ["DejaVu Serif", "Liberation Serif"])
 
     def test_double_click_on_fermer_closes_only_the_window(self):
         self.open_filter()
