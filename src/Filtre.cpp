@@ -71,8 +71,6 @@ TFormFiltre::TFormFiltre(TFormprincipal& main)
     layOut();
     fillLanguages();
 
-    for (QLineEdit* edit : {EditNom, EditLangue})
-        edit->setClearButtonEnabled(true);
     connectHandler(EditNom, &QLineEdit::textChanged, this, &TFormFiltre::ApplyFilter);
     connectHandler(EditLangue, &QLineEdit::textChanged, this, &TFormFiltre::showMatchingLanguages);
     connectHandler(ListLangues, &QListWidget::itemChanged, this, &TFormFiltre::ApplyFilter);
@@ -156,7 +154,7 @@ FamilyFilter TFormFiltre::currentFilter() const {
         if (ListLangues->item(row)->checkState() == Qt::Checked)
             filter.languages.append(ListLangues->item(row)->data(languageCodeRole).toString());
     filter.fixedWidthOnly = CheckBoxChasseFixe->isChecked();
-    filter.style = m_main.filledStyle;
+    filter.style = m_main.sampleStyle();
     return filter;
 }
 
@@ -184,7 +182,7 @@ void TFormFiltre::ApplyFilter() {
         // Each family counted once, however often the sort compares it.
         auto missing = std::make_shared<QHash<int, int>>();
         rank = [&list, faces, missing, sample = m_main.filledSample,
-                style = m_main.filledStyle](int index) {
+                style = m_main.sampleStyle()](int index) {
             auto known = missing->constFind(index);
             if (known == missing->constEnd())
                 known = missing->insert(

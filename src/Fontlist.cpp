@@ -222,7 +222,10 @@ void TFormprincipal::ButtonvisualiserClick() {
     FormCreate();
     ProgressBar1->setProgress(0);
     filledSample = Edittext->text();
-    filledStyle = sampleStyle();
+    refilter();
+}
+
+void TFormprincipal::refilter() {
     if (FormFiltre)
         FormFiltre->ApplyFilter();
 }
@@ -237,10 +240,12 @@ void TFormprincipal::Quitter1Click() {
 
 void TFormprincipal::CheckBoxgrasClick() {
     setSampleStyle(sampleStyle().setFlag(fsBold, CheckBoxgras->isChecked()));
+    refilter();
 }
 
 void TFormprincipal::CheckBoxitaliqueClick() {
     setSampleStyle(sampleStyle().setFlag(fsItalic, CheckBoxitalique->isChecked()));
+    refilter();
 }
 
 void TFormprincipal::CheckBoxMajusculeClick() {

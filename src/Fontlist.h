@@ -63,10 +63,9 @@ public:
     // What the rows draw for a character their face lacks; the filter window chooses.
     void setMissingCharacters(MissingCharacters missing);
 
-    // The sample text and style of the last "Visualiser", which the filter window checks the
-    // families against (typing in the text box changes nothing by itself).
+    // The sample text of the last "Visualiser", which the filter window checks the families
+    // against (typing in the text box changes nothing by itself).
     QString filledSample;
-    TFontStyles filledStyle;
 
     std::unique_ptr<Ui::TFormprincipal> ui;
     // The window's controls, under the names the handlers use.
@@ -99,6 +98,8 @@ private:
     void setUpWindow();
     void setUpFontList();
     void connectHandlers();
+    // The filter window, when open, checks the families again: with another sample or style.
+    void refilter();
 
     MissingCharacters m_missingCharacters = MissingCharacters::AsTheFontDraws;
 };

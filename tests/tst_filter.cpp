@@ -197,6 +197,22 @@ private slots:
         QCOMPARE(window.LabelCompte->text(), QStringLiteral("2 familles sur 3"));
     }
 
+    // The face checked is the one the rows are drawn with: bold once "Gras" is ticked (DejaVu
+    // Sans maps U+1D5A0 in its book face only).
+    void theSampleStyleChoosesTheFace() {
+        AppFixture app;
+        QVERIFY(app.showMainWindow());
+        visualise(QString::fromUtf8("\U0001D5A0"));
+        TFormFiltre& window = openFilterWindow();
+        window.CheckBoxTexte->setChecked(true);
+        QCOMPARE(shownFamilies(), QStringList{"DejaVu Sans"});
+        QTest::mouseClick(Formprincipal->CheckBoxgras, Qt::LeftButton);
+        QCOMPARE(shownFamilies(), QStringList{});
+        QCOMPARE(window.LabelCompte->text(), QStringLiteral("0 famille sur 7"));
+        QTest::mouseClick(Formprincipal->CheckBoxgras, Qt::LeftButton);
+        QCOMPARE(shownFamilies(), QStringList{"DejaVu Sans"});
+    }
+
     void languagesAndFixedWidth_data() {
         QTest::addColumn<QStringList>("languages");
         QTest::addColumn<bool>("fixedWidth");
