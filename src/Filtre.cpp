@@ -179,14 +179,15 @@ void TFormFiltre::ApplyFilter() {
         };
     TListBoxShownRows::RowRank rank;
     if (CheckBoxCouverture->isChecked()) {
-        // Each family counted once, however often the sort compares it.
-        auto missing = std::make_shared<QHash<int, int>>();
+        // Each family counted once, however often the sort compares it, and by its name, which
+        // holds through a fill of other rows.
+        auto missing = std::make_shared<QHash<QString, int>>();
         rank = [&list, faces, missing, sample = m_main.filledSample,
                 style = m_main.sampleStyle()](int index) {
-            auto known = missing->constFind(index);
+            const QString family = list.Items()->Strings(index);
+            auto known = missing->constFind(family);
             if (known == missing->constEnd())
-                known = missing->insert(
-                    index, faces->missingCharacters(list.Items()->Strings(index), sample, style));
+                known = missing->insert(family, faces->missingCharacters(family, sample, style));
             return *known;
         };
     }
