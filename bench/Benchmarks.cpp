@@ -4,6 +4,7 @@
 #include "Benchmarks.h"
 
 #include "ChildModes.h"
+#include "FilterBench.h"
 #include "Fontlist.h"
 #include "Fonts.h"
 #include "Options.h"
@@ -269,4 +270,5 @@ void registerBenchmarks(const Options& options, ProgramWindows& windows) {
         ->Repetitions(5)
         ->UseManualTime();
     registerSpecimenBenchmark();
+    registerFilterBenchmarks();
 }

@@ -8,11 +8,12 @@
 // The font-table reader returns nothing for a file it cannot use, so any crash, sanitizer report
 // or broken promise about its result is a finding. Each input is read as a single font, as the
 // second face of a collection and as an instance of a variable font, then measured at sizes from
-// none to the largest.
+// none to the largest; its PostScript table's fixed-pitch flag is read too.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const int faceIndex : {0, 1, 0x10000}) {
+        parseFixedPitch(bytes, faceIndex);
         const std::optional<FontLineMetrics> metrics = parseFontMetrics(bytes, faceIndex);
         if (!metrics)
             continue;

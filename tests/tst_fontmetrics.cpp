@@ -51,6 +51,10 @@ struct BuiltFace {
     QString typographicStyle = {};
     // The family's name in French as well.
     QString frenchFamily = {};
+    // The PostScript table's isFixedPitch, and the table's length: 32 is its whole header, 0
+    // leaves it empty, which FreeType takes for a missing table.
+    quint32 fixedPitch = 0;
+    int postLength = 32;
 };
 
 using Table = std::pair<QByteArray, QByteArray>;
@@ -243,7 +247,13 @@ QList<Table> tablesOf(const BuiltFace& face) {
         {"loca", BigEndianFields().u16(0).u16(int(box.size() / 2)).u16(int(box.size())).data()},
         {"glyf", box + box},
         {"name", nameTable(face)},
-        {"post", BigEndianFields().u32(0x00030000).zeros(28).data()},
+        {"post", BigEndianFields()
+                     .u32(0x00030000)
+                     .zeros(8)
+                     .u32(face.fixedPitch)
+                     .zeros(16)
+                     .data()
+                     .left(face.postLength)},
     };
     if (face.os2Length > 0)
         tables.append({"OS/2", os2Table(face)});
@@ -501,12 +511,12 @@ FontLineMetrics tables(int unitsPerEm, int ascent, int descent) {
 }
 
 // A font with its table directory pointing a table past the end of the file.
-QByteArray withTableOutsideFile(const BuiltFace& face) {
+QByteArray withTableOutsideFile(const BuiltFace& face, const QByteArray& tag = "hhea") {
     QByteArray bytes = fontFile(face);
     const int records = qFromBigEndian<quint16>(bytes.constData() + 4);
     for (int i = 0; i < records; ++i) {
         char* record = bytes.data() + 12 + 16 * i;
-        if (QByteArray(record, 4) == "hhea")
+        if (QByteArray(record, 4) == tag)
             qToBigEndian<quint32>(quint32(bytes.size() - 10), record + 8);
     }
     return bytes;
@@ -788,6 +798,49 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, face);
         QTEST(metricsOf(bytes, face), "expected");
+    }
+
+    // The PostScript table's flag that every glyph is as wide, which the font catalogue reads
+    // where fontconfig tells no spacing; nothing where FreeType would read none.
+    void readsFixedPitch_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("face");
+        QTest::addColumn<std::optional<bool>>("expected");
+        const BuiltFace proportional{QStringLiteral("Proportional")};
+        BuiltFace fixed = proportional;
+        fixed.fixedPitch = 1;
+        BuiltFace anyNonZero = proportional;
+        anyNonZero.fixedPitch = 0x80000000;
+        QTest::newRow("flag set") << fontFile(fixed) << 0 << std::optional(true);
+        QTest::newRow("flag clear") << fontFile(proportional) << 0 << std::optional(false);
+        QTest::newRow("any value but zero") << fontFile(anyNonZero) << 0 << std::optional(true);
+        QTest::newRow("instance of a variable font")
+            << fontFile(fixed) << 0x20000 << std::optional(true);
+        BuiltFace shortPost = fixed;
+        shortPost.postLength = 31;
+        QTest::newRow("table shorter than its header")
+            << fontFile(shortPost) << 0 << std::optional<bool>();
+        BuiltFace emptyPost = fixed;
+        emptyPost.postLength = 0;
+        QTest::newRow("empty table") << fontFile(emptyPost) << 0 << std::optional<bool>();
+        QTest::newRow("table past the end of the file")
+            << withTableOutsideFile(fixed, "post") << 0 << std::optional<bool>();
+        QTest::newRow("one tag twice") << withDuplicatedTable(fixed) << 0 << std::optional<bool>();
+        const QByteArray collection = collectionFile({proportional, fixed});
+        QTest::newRow("collection, first face") << collection << 0 << std::optional(false);
+        QTest::newRow("collection, second face") << collection << 1 << std::optional(true);
+        QTest::newRow("collection, face past its count")
+            << collection << 2 << std::optional<bool>();
+        QTest::newRow("collection cut short") << collection.left(40) << 1 << std::optional<bool>();
+        QTest::newRow("Type 1") << type1Font(QStringLiteral("Fixed One"), "0 -200 600 800") << 0
+                                << std::optional<bool>();
+        QTest::newRow("no bytes") << QByteArray() << 0 << std::optional<bool>();
+        QTest::newRow("not a font") << QByteArray("GIF89a, say") << 0 << std::optional<bool>();
+    }
+    void readsFixedPitch() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, face);
+        QTEST(parseFixedPitch(bytes, face), "expected");
     }
 
     void lineHeights_data() {

@@ -935,8 +935,10 @@ private slots:
         QCOMPARE(errors, QByteArray());
         const QString help = QString::fromUtf8(output);
         QVERIFY2(help.startsWith(QStringLiteral("Utilisation : ")), qPrintable(help));
-        for (const char* option : {"--specimen <fichier>", "--text <texte>", "--size <taille>",
-                                   "--bold", "--italic", "--families <fichier>", "--version"})
+        for (const char* option :
+             {"--specimen <fichier>", "--text <texte>", "--size <taille>", "--bold", "--italic",
+              "--families <fichier>", "--version", "--list", "--covers <texte>", "--lang <codes>",
+              "--mono", "--name <partie>"})
             QVERIFY2(help.contains(QString::fromUtf8(option)), option);
     }
 
@@ -1107,6 +1109,38 @@ private slots:
         }
     }
 
+    // The filters narrow the sheet to the families that pass them, asked of the faces of the
+    // sheet's style: Glyphora Double draws Latin letters only in bold.
+    void filtersNarrowTheSheet_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("blocks");
+        QTest::newRow("Greek letters")
+            << QStringList{"--covers", "Ωλ", "--name", "GLYPHORA"}
+            << QStringList{doubleFamily + " 5 caractères manquants : W a g o n", "Wagon",
+                           greekFamily + " 5 caractères manquants : W a g o n", "Wagon"};
+        QTest::newRow("Latin letters, bold")
+            << QStringList{"--covers", "W", "--name", "glyphora", "--bold"}
+            << QStringList{doubleFamily, "Wagon"};
+        QTest::newRow("Chinese, of a family file")
+            << QStringList{"--lang", "zh-cn", "--families", "familles.txt"}
+            << QStringList{cjkFamily, "Wagon", cjkFamily, "Wagon"};
+    }
+    void filtersNarrowTheSheet() {
+        QFETCH(QStringList, arguments);
+        writeFile(
+            path(QStringLiteral("familles.txt")),
+            (QStringList{cjkFamily, greekFamily, cjkFamily, "DejaVu Sans"}.join(u'\n')).toUtf8());
+        QByteArray output;
+        QByteArray errors;
+        QCOMPARE(
+            runCommandLine(m_dir.path(),
+                           QStringList{"--specimen", "sheet.pdf", "--text", "Wagon"} + arguments,
+                           output, errors),
+            0);
+        QCOMPARE(QString::fromUtf8(errors), QString());
+        QTEST(blockLinesOf(textOf(path(QStringLiteral("sheet.pdf")))), "blocks");
+    }
+
     // A sheet is no text for a terminal: "-" is refused there, before anything is drawn.
     void standardOutputThatIsATerminal() {
         const QString terminalRun = QStringLiteral(R"(
@@ -1179,6 +1213,9 @@ sys.exit(done.returncode)
         QTest::newRow("Qt's own, with two dashes")
             << QStringList{"--platform", "xcb", "--style=fusion", "--reverse"} << false;
         QTest::newRow("ours") << QStringList{"--specimen", "a.pdf"} << true;
+        QTest::newRow("the filter on names, with two dashes")
+            << QStringList{"--list", "--name", "n"} << true;
+        QTest::newRow("the filter on names alone") << QStringList{"--name", "n"} << true;
         QTest::newRow("a mistyped option") << QStringList{"--speciment", "a.pdf"} << true;
         QTest::newRow("an unknown letter") << QStringList{"-x"} << true;
         QTest::newRow("an unknown option after Qt's")

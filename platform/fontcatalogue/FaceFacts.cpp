@@ -266,6 +266,10 @@ QList<int> FaceFacts::missingCounts(const QStringList& entries, const QString& s
     return counts;
 }
 
+qsizetype FaceFacts::faceCount() const {
+    return m_data->faces.size();
+}
+
 bool FaceFacts::maps(const QString& entry, TFontStyles style, char32_t character) const {
     const FaceRecord* face = m_data->face(entry, style);
     return face && FcCharSetHasChar(face->characters, character);

@@ -75,6 +75,9 @@ public:
     // Whether the entry's face in `style` maps the character (for rows that mark what it lacks).
     bool maps(const QString& entry, TFontStyles style, char32_t character) const;
 
+    // How many faces fontconfig lists.
+    qsizetype faceCount() const;
+
     // Every language fontconfig knows, sorted by French name.
     static QList<CatalogueLanguage> languages();
     static bool isKnownLanguage(const QString& code);
