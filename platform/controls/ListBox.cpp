@@ -132,6 +132,11 @@ QVariant TListBoxStrings::data(const QModelIndex& index, int role) const {
 
 TListBoxShownRows::TListBoxShownRows(TListBoxStrings& items) {
     setSourceModel(&items);
+    // The functions answer for the items they were given.
+    connect(&items, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_shows = {};
+        m_rank = {};
+    });
 }
 
 void TListBoxShownRows::setRows(RowTest shows, RowRank rank) {
@@ -146,6 +151,8 @@ bool TListBoxShownRows::filterAcceptsRow(int sourceRow, const QModelIndex&) cons
 }
 
 bool TListBoxShownRows::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    if (!m_rank)
+        return left.row() < right.row();
     const int leftRank = m_rank(left.row());
     const int rightRank = m_rank(right.row());
     return leftRank != rightRank ? leftRank < rightRank : left.row() < right.row();

@@ -68,7 +68,6 @@ public:
     using RowRank = std::function<int(int index)>;
 
     explicit TListBoxShownRows(TListBoxStrings& items);
-    // Asked again for every row whenever the items are replaced.
     void setRows(RowTest shows, RowRank rank);
 
 protected:
@@ -109,6 +108,7 @@ public:
     // Shows only the rows that `shows` accepts, those of the lowest `rank` first and in the items'
     // order among equal ranks; no function shows every row, in the items' order. Only what the
     // view shows changes: the items, their heights and indices, and the selection's index, stay.
+    // Replacing the items (Assign, Clear) shows every row again, until this is called anew.
     void setShownRows(TListBoxShownRows::RowTest shows, TListBoxShownRows::RowRank rank = {});
     int shownCount() const { return m_shownRows.rowCount(); }
     // The index of the item the view shows at a row of the view, and the other way round (-1
