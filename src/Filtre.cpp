@@ -6,7 +6,6 @@
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -141,7 +140,7 @@ void TFormFiltre::showMatchingLanguages() {
 
 std::shared_ptr<const FaceFacts> TFormFiltre::facts() {
     if (!m_facts)
-        m_facts = FaceFacts::readInstalled();
+        m_facts = installedFaceFacts();
     return m_facts;
 }
 
@@ -172,25 +171,18 @@ void TFormFiltre::ApplyFilter() {
     TListBox& list = *m_main.ListBox1;
     const std::shared_ptr<const FaceFacts> faces = facts();
     const FamilyFilter filter = currentFilter();
+    // Asked once for every row of the fill; a new fill forgets the answers until asked again.
+    const QStringList families = list.Items()->toStringList();
     TListBoxShownRows::RowTest shows;
     if (!filter.isEmpty())
-        shows = [&list, faces, filter](int index) {
-            return faces->passes(list.Items()->Strings(index), filter);
+        shows = [passing = faces->passing(families, filter)](int index) {
+            return passing.value(index);
         };
     TListBoxShownRows::RowRank rank;
-    if (CheckBoxCouverture->isChecked()) {
-        // Each family counted once, however often the sort compares it, and by its name, which
-        // holds through a fill of other rows.
-        auto missing = std::make_shared<QHash<QString, int>>();
-        rank = [&list, faces, missing, sample = m_main.filledSample,
-                style = m_main.sampleStyle()](int index) {
-            const QString family = list.Items()->Strings(index);
-            auto known = missing->constFind(family);
-            if (known == missing->constEnd())
-                known = missing->insert(family, faces->missingCharacters(family, sample, style));
-            return *known;
-        };
-    }
+    if (CheckBoxCouverture->isChecked())
+        rank = [missing =
+                    faces->missingCounts(families, m_main.filledSample, m_main.sampleStyle())](
+                   int index) { return missing.value(index); };
     list.setShownRows(std::move(shows), std::move(rank));
     m_main.setMissingCharacters(CheckBoxAbsents->isChecked() ? MissingCharacters::HollowBox
                                                              : MissingCharacters::AsTheFontDraws);
