@@ -1,6 +1,7 @@
 #include "Fontlist.h"
 
 #include "Align.h"
+#include "Filtre.h"
 #include "Gauge.h"
 #include "Liste.h"
 #include "MainMenu.h"
@@ -122,6 +123,8 @@ void TFormprincipal::connectHandlers() {
     connectHandler(ui->Quitter1, &QAction::triggered, this, &TFormprincipal::Quitter1Click);
     connectHandler(ui->Listerlestypo1, &QAction::triggered, this,
                    &TFormprincipal::Listerlestypo1Click);
+    connectHandler(ui->Filtrerlestypo1, &QAction::triggered, this,
+                   &TFormprincipal::Filtrerlestypo1Click);
     connectHandler(ui->Apropos2, &QAction::triggered, this, &TFormprincipal::Apropos2Click);
     connectHandler(ui->Vossuggestions1, &QAction::triggered, this,
                    &TFormprincipal::Vossuggestions1Click);
@@ -148,6 +151,11 @@ void TFormprincipal::setSampleStyle(TFontStyles style) {
 SampleSettings TFormprincipal::sampleSettings() const {
     return {Edittext->text(),      TrackBarTaille->value(), sampleStyle(),
             PanelCouleur->Color(), PanelCoulFond->Color(),  Image1->Picture().Bitmap().image()};
+}
+
+void TFormprincipal::setMissingCharacters(MissingCharacters missing) {
+    if (std::exchange(m_missingCharacters, missing) != missing)
+        ListBox1->viewport()->update();
 }
 
 void TFormprincipal::FormCreate() {
@@ -196,6 +204,7 @@ void TFormprincipal::DrawItem(int index, const QRect& rect, TOwnerDrawState) {
     canvas->Font.Size = TrackBarTaille->value();
     canvas->Font.Style = sampleStyle();
     canvas->Font.Color = PanelCouleur->Color();
+    canvas->Missing = m_missingCharacters;
     const QString text = Edittext->text();
     TextOut(canvas->Handle(), rect.left() + 1, rect.top(), text, int(text.size()));
     SetBkMode(canvas->Handle(), BackgroundMode::Opaque);
@@ -212,6 +221,13 @@ void TFormprincipal::ListBox1DblClick() {
 void TFormprincipal::ButtonvisualiserClick() {
     FormCreate();
     ProgressBar1->setProgress(0);
+    filledSample = Edittext->text();
+    refilter();
+}
+
+void TFormprincipal::refilter() {
+    if (FormFiltre)
+        FormFiltre->ApplyFilter();
 }
 
 void TFormprincipal::ButtonQuitterClick() {
@@ -224,10 +240,12 @@ void TFormprincipal::Quitter1Click() {
 
 void TFormprincipal::CheckBoxgrasClick() {
     setSampleStyle(sampleStyle().setFlag(fsBold, CheckBoxgras->isChecked()));
+    refilter();
 }
 
 void TFormprincipal::CheckBoxitaliqueClick() {
     setSampleStyle(sampleStyle().setFlag(fsItalic, CheckBoxitalique->isChecked()));
+    refilter();
 }
 
 void TFormprincipal::CheckBoxMajusculeClick() {
@@ -263,6 +281,12 @@ void TFormprincipal::SpeedButton1Click() {
 
 void TFormprincipal::Listerlestypo1Click() {
     FormListe->Show();
+}
+
+void TFormprincipal::Filtrerlestypo1Click() {
+    if (!FormFiltre)
+        FormFiltre = new TFormFiltre(*this);
+    FormFiltre->Open();
 }
 
 void TFormprincipal::ExporterenPDF1Click() {

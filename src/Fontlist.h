@@ -15,6 +15,7 @@ class TGauge;
 class TImage;
 class TPanel;
 class TEdit;
+class TFormFiltre;
 class TMainMenu;
 class TMSOfficeCaption;
 class TSpeedButton;
@@ -47,6 +48,8 @@ public:
     void BitBtn1Click();
     void SpeedButton1Click();
     void Listerlestypo1Click();
+    // Opens the filter window.
+    void Filtrerlestypo1Click();
     void ExporterenPDF1Click();
     void Apropos2Click();
     void Vossuggestions1Click();
@@ -57,6 +60,12 @@ public:
     void setSampleStyle(TFontStyles style);
     // Every sample setting as the rows are drawn with it now.
     SampleSettings sampleSettings() const;
+    // What the rows draw for a character their face lacks; the filter window chooses.
+    void setMissingCharacters(MissingCharacters missing);
+
+    // The sample text of the last "Visualiser", which the filter window checks the families
+    // against (typing in the text box changes nothing by itself).
+    QString filledSample;
 
     std::unique_ptr<Ui::TFormprincipal> ui;
     // The window's controls, under the names the handlers use.
@@ -82,11 +91,17 @@ public:
     TColorDialog ColorDialogCoulFond;
     TOpenPictureDialog OpenPictureDialogImage;
     TSaveDialog SaveDialogPDF;
+    // Made the first time it is opened.
+    TFormFiltre* FormFiltre = nullptr;
 
 private:
     void setUpWindow();
     void setUpFontList();
     void connectHandlers();
+    // The filter window, when open, checks the families again: with another sample or style.
+    void refilter();
+
+    MissingCharacters m_missingCharacters = MissingCharacters::AsTheFontDraws;
 };
 
 extern TFormprincipal* Formprincipal;

@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Application.h"
+#include "FamilyFilter.h"
 #include "Fonts.h"
 #include "SpecimenCommand.h"
 #include "WindowSystem.h"
@@ -10,6 +11,7 @@
 #include "logo.h"
 
 #include <QApplication>
+#include <QTimer>
 
 void startGlyphora(TApplication& application) {
     TFormLogo* splash = application.own(std::make_unique<TFormLogo>());
@@ -36,5 +38,8 @@ int runGlyphora(int argc, char** argv) {
         application.ShowFatalError(std::current_exception());
         return 1;
     }
+    // What the filter window asks of the installed faces is read on a thread of its own, off
+    // the way to the first painted screen.
+    QTimer::singleShot(0, &startReadingInstalledFaceFacts);
     return application.Run();
 }

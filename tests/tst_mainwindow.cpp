@@ -189,8 +189,9 @@ private slots:
         QStringList top;
         for (QAction* item : bar->actions())
             top.append(item->text());
-        QCOMPARE(top, QStringList({"&Fichier", "&Lister les typo", "&Aide"}));
+        QCOMPARE(top, QStringList({"&Fichier", "&Lister les typo", "&Filtrer les typo", "&Aide"}));
         QVERIFY(!bar->actions().at(1)->menu());
+        QVERIFY(!bar->actions().at(2)->menu());
 
         const auto itemsOf = [](QMenu* menu) {
             QStringList items;
@@ -201,7 +202,7 @@ private slots:
         QCOMPARE(itemsOf(bar->actions().at(0)->menu()),
                  QStringList({"&Visualiser", "&Exporter en PDF...", "-", "&Quitter"}));
         QCOMPARE(
-            itemsOf(bar->actions().at(2)->menu()),
+            itemsOf(bar->actions().at(3)->menu()),
             QStringList({"&Vos commentaires", "&Page d'acceuil d'Orvak", "-", "&A propos..."}));
         QAction* quitter = bar->actions().at(0)->menu()->actions().at(3);
         QCOMPARE(quitter->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Q"));

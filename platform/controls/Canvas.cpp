@@ -46,6 +46,7 @@ DeviceContext* TCanvas::Handle() {
     m_dc.font = Font;
     m_dc.textColor = Font.Color;
     m_dc.backgroundColor = Brush.Color;
+    m_dc.missingCharacters = Missing;
     return &m_dc;
 }
 
@@ -59,8 +60,8 @@ void TextOut(DeviceContext* dc, int x, int y, const QString& text, int count) {
     const bool opaque = dc->backgroundMode == BackgroundMode::Opaque;
     if (dc->recording)
         dc->recording->text(QPoint(x, y) - dc->origin, text.left(count), dc->font, dc->textColor,
-                            opaque, dc->backgroundColor);
+                            opaque, dc->backgroundColor, dc->missingCharacters);
     else if (dc->painter)
         drawCanvasText(*dc->painter, QPoint(x, y), text.left(count), dc->font, dc->textColor,
-                       opaque, dc->backgroundColor);
+                       opaque, dc->backgroundColor, dc->missingCharacters);
 }

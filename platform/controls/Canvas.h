@@ -1,12 +1,12 @@
 #pragma once
 
 #include "Fonts.h"
+#include "RowDrawing.h"
 
 #include <QColor>
 #include <QRect>
 
 class QPainter;
-class RowDrawing;
 class TGraphic;
 
 struct TBrush {
@@ -25,6 +25,7 @@ struct DeviceContext {
     QColor textColor;
     QColor backgroundColor;
     BackgroundMode backgroundMode = BackgroundMode::Opaque;
+    MissingCharacters missingCharacters = MissingCharacters::AsTheFontDraws;
 };
 
 // A drawing surface that keeps its font and brush between uses: a list's canvas carries the font
@@ -33,6 +34,8 @@ class TCanvas {
 public:
     TFont Font;
     TBrush Brush;
+    // What text output draws for a character the font lacks.
+    MissingCharacters Missing = MissingCharacters::AsTheFontDraws;
 
     // Painting happens between these two calls; outside them only TextHeight works.
     void beginPaint(QPainter* painter);

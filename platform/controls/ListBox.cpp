@@ -23,14 +23,14 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         runGuarded([&] {
-            m_list.paintRow(painter, option.rect, index.row(),
+            m_list.paintRow(painter, option.rect, m_list.itemAt(index),
                             option.state.testFlag(QStyle::State_Selected),
                             option.state.testFlag(QStyle::State_HasFocus));
         });
     }
 
     QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const override {
-        return {m_list.viewport()->width(), m_list.Items()->rowHeight(index.row())};
+        return {m_list.viewport()->width(), m_list.Items()->rowHeight(m_list.itemAt(index))};
     }
 
 private:
@@ -130,13 +130,41 @@ QVariant TListBoxStrings::data(const QModelIndex& index, int role) const {
     return {};
 }
 
-TListBox::TListBox(QWidget* parent) : QListView(parent), m_items(*this) {
+TListBoxShownRows::TListBoxShownRows(TListBoxStrings& items) {
+    setSourceModel(&items);
+    // The functions answer for the items they were given.
+    connect(&items, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+        m_shows = {};
+        m_rank = {};
+    });
+}
+
+void TListBoxShownRows::setRows(RowTest shows, RowRank rank) {
+    m_shows = std::move(shows);
+    m_rank = std::move(rank);
+    invalidate();
+    sort(m_rank ? 0 : -1);
+}
+
+bool TListBoxShownRows::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+    return !m_shows || m_shows(sourceRow);
+}
+
+bool TListBoxShownRows::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    if (!m_rank)
+        return left.row() < right.row();
+    const int leftRank = m_rank(left.row());
+    const int rightRank = m_rank(right.row());
+    return leftRank != rightRank ? leftRank < rightRank : left.row() < right.row();
+}
+
+TListBox::TListBox(QWidget* parent) : QListView(parent), m_items(*this), m_shownRows(m_items) {
     connect(&m_preparedRows, &PreparedRows::awaitedPictureReady, viewport(),
             qOverload<>(&QWidget::update));
     // Every row paints its whole rectangle, and the paint event what lies below the rows: Qt
     // filling the list's background first would fill each row twice.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
-    setModel(&m_items);
+    setModel(&m_shownRows);
     setItemDelegate(new RowDelegate(*this));
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -148,15 +176,32 @@ TListBox::TListBox(QWidget* parent) : QListView(parent), m_items(*this) {
 
 int TListBox::ItemIndex() const {
     const QModelIndexList selected = selectionModel()->selectedIndexes();
-    return selected.isEmpty() ? -1 : selected.first().row();
+    return selected.isEmpty() ? -1 : itemAt(selected.first());
 }
 
 void TListBox::setItemIndex(int index) {
-    if (index < 0 || index >= m_items.Count()) {
+    const QModelIndex row = viewRowOf(index);
+    if (!row.isValid()) {
         selectionModel()->clearSelection();
         return;
     }
-    setCurrentIndex(m_items.index(index));
+    setCurrentIndex(row);
+}
+
+void TListBox::setShownRows(TListBoxShownRows::RowTest shows, TListBoxShownRows::RowRank rank) {
+    m_shownRows.setRows(std::move(shows), std::move(rank));
+    // The rows shown now are other rows than those prepared around the view.
+    m_preparedRows.viewMoved();
+}
+
+int TListBox::itemAt(const QModelIndex& viewRow) const {
+    return m_shownRows.mapToSource(viewRow).row();
+}
+
+QModelIndex TListBox::viewRowOf(int index) const {
+    if (index < 0 || index >= m_items.Count())
+        return {};
+    return m_shownRows.mapFromSource(m_items.index(index));
 }
 
 int TListBox::measureRow(int index) {
@@ -243,9 +288,9 @@ void TListBox::drawRow(QPainter* painter, const QRect& rect, int index, bool sel
 void TListBox::paintEvent(QPaintEvent* event) {
     // What lies below the last row shows the list's colour; rows cover their own rectangles.
     QRegion uncovered = event->region();
-    if (m_items.Count() > 0)
-        uncovered -=
-            visualRect(m_items.index(0)).united(visualRect(m_items.index(m_items.Count() - 1)));
+    if (shownCount() > 0)
+        uncovered -= visualRect(model()->index(0, 0))
+                         .united(visualRect(model()->index(shownCount() - 1, 0)));
     if (!uncovered.isEmpty()) {
         QPainter painter(viewport());
         fillWithListColour(&painter, uncovered);
@@ -267,7 +312,7 @@ void TListBox::focusInEvent(QFocusEvent* event) {
 }
 
 std::optional<RowDrawing> TListBox::recordedRow(int index) {
-    const QModelIndex row = m_items.index(index);
+    const QModelIndex row = viewRowOf(index);
     const QRect rect = visualRect(row);
     RowDrawing drawing(rect.size(), viewport()->devicePixelRatio());
     try {
@@ -283,7 +328,7 @@ void TListBox::prepareRowsAround() {
     const int first = indexAt(QPoint(0, 0)).row();
     QModelIndex last = indexAt(QPoint(0, viewport()->height() - 1));
     if (!last.isValid())
-        last = m_items.index(m_items.Count() - 1);
+        last = model()->index(shownCount() - 1, 0);
     // Recording a row is painting it as far as the canvas can tell: what it leaves in the canvas
     // (the font measuring takes up) is put back as the last painted row left it.
     const TFont font = m_canvas.Font;
@@ -292,8 +337,10 @@ void TListBox::prepareRowsAround() {
         m_canvas.Font = font;
         m_canvas.Brush = brush;
     });
-    m_preparedRows.prepareAround(first, last.row(), m_items.Count(),
-                                 [this](int index) { return recordedRow(index); });
+    // The view's rows, those shown: the items they show are recorded.
+    m_preparedRows.prepareAround(first, last.row(), shownCount(), [this](int viewRow) {
+        return recordedRow(itemAt(model()->index(viewRow, 0)));
+    });
 }
 
 void TListBox::click() {

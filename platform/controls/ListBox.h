@@ -7,6 +7,7 @@
 #include <QAbstractListModel>
 #include <QFlags>
 #include <QListView>
+#include <QSortFilterProxyModel>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -58,6 +59,26 @@ private:
     int m_capacity = std::numeric_limits<int>::max();
 };
 
+// Which rows of a list box are shown, and in what order: a view of its items that leaves them,
+// their heights and their indices as they are.
+class TListBoxShownRows : public QSortFilterProxyModel {
+    Q_OBJECT
+public:
+    using RowTest = std::function<bool(int index)>;
+    using RowRank = std::function<int(int index)>;
+
+    explicit TListBoxShownRows(TListBoxStrings& items);
+    void setRows(RowTest shows, RowRank rank);
+
+protected:
+    bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    RowTest m_shows;
+    RowRank m_rank;
+};
+
 // A single-selection list box. In owner-drawn variable mode the program measures every row when
 // it is appended and paints every row on the list's canvas; in standard mode the rows have one
 // fixed height and show their text.
@@ -81,7 +102,19 @@ public:
 
     // The selected row, -1 when none is.
     int ItemIndex() const;
+    // Selects the row; a row not shown, like an index outside the rows, leaves none selected.
     void setItemIndex(int index);
+
+    // Shows only the rows that `shows` accepts, those of the lowest `rank` first and in the items'
+    // order among equal ranks; no function shows every row, in the items' order. Only what the
+    // view shows changes: the items, their heights and indices, and the selection's index, stay.
+    // Replacing the items (Assign, Clear) shows every row again, until this is called anew.
+    void setShownRows(TListBoxShownRows::RowTest shows, TListBoxShownRows::RowRank rank = {});
+    int shownCount() const { return m_shownRows.rowCount(); }
+    // The index of the item the view shows at a row of the view, and the other way round (-1
+    // for a row not shown).
+    int itemAt(const QModelIndex& viewRow) const;
+    QModelIndex viewRowOf(int index) const;
 
     std::function<void(int index, int& height)> OnMeasureItem;
     std::function<void(int index, const QRect& rect, TOwnerDrawState state)> OnDrawItem;
@@ -151,6 +184,7 @@ private:
     void endDrag(const QPoint& globalPosition, bool drop);
 
     TListBoxStrings m_items;
+    TListBoxShownRows m_shownRows;
     TCanvas m_canvas;
     TFont m_font;
     Style m_style = Style::Standard;

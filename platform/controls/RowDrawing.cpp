@@ -37,17 +37,83 @@ QFont textFont(const TFont& font) {
 
 } // namespace
 
+namespace {
+
+// A part of a text: characters the font maps, drawn as they are, or one it lacks, drawn as a mark.
+struct TextPart {
+    QString text;
+    bool lacking = false;
+};
+
+// The text cut where the font stops or starts mapping its characters (a combining accent counts
+// as a character of its own; white space is left to the font).
+QList<TextPart> partsByMapping(const QString& text, const QFontMetrics& metrics) {
+    QList<TextPart> parts;
+    for (qsizetype at = 0; at < text.size();) {
+        const char32_t character = text.at(at).isHighSurrogate() && at + 1 < text.size()
+                                       ? QChar::surrogateToUcs4(text.at(at), text.at(at + 1))
+                                       : text.at(at).unicode();
+        const qsizetype length = QChar::requiresSurrogates(character) ? 2 : 1;
+        const bool lacking = !QChar::isSpace(character) && !metrics.inFontUcs4(character);
+        if (lacking || parts.isEmpty() || parts.back().lacking)
+            parts.append({QString(), lacking});
+        parts.back().text += text.mid(at, length);
+        at += length;
+    }
+    return parts;
+}
+
+// How far the mark of a missing character moves the text on: about a letter's width.
+int missingMarkAdvance(const QFontMetrics& metrics) {
+    return qMax(3, metrics.height() / 2);
+}
+
+// A hollow box standing on the baseline for a character the font lacks; its lines thicken with
+// the size, so that it shows at every size.
+QRect missingMarkBox(const QPoint& baselineStart, const QFontMetrics& metrics) {
+    const int width = missingMarkAdvance(metrics);
+    const int height = qMax(3, metrics.ascent() * 7 / 10);
+    return QRect(baselineStart.x() + 1, baselineStart.y() - height, width - 2, height);
+}
+
+void drawMissingMark(QPainter& painter, const QRect& box, const QColor& colour) {
+    const int line = qMax(1, box.height() / 12);
+    painter.fillRect(QRect(box.left(), box.top(), box.width(), line), colour);
+    painter.fillRect(QRect(box.left(), box.bottom() - line + 1, box.width(), line), colour);
+    painter.fillRect(QRect(box.left(), box.top(), line, box.height()), colour);
+    painter.fillRect(QRect(box.right() - line + 1, box.top(), line, box.height()), colour);
+}
+
+int partAdvance(const TextPart& part, const QFontMetrics& metrics) {
+    return part.lacking ? missingMarkAdvance(metrics) : metrics.horizontalAdvance(part.text);
+}
+
+} // namespace
+
 void drawCanvasText(QPainter& painter, const QPoint& topLeft, const QString& text,
-                    const TFont& font, const QColor& colour, bool opaque,
-                    const QColor& background) {
+                    const TFont& font, const QColor& colour, bool opaque, const QColor& background,
+                    MissingCharacters missing) {
     const QFont drawn = textFont(font);
     painter.setFont(drawn);
     const QFontMetrics metrics(drawn, painter.device());
-    if (opaque)
-        painter.fillRect(QRect(topLeft, QSize(metrics.horizontalAdvance(text), metrics.height())),
-                         background);
+    const QList<TextPart> parts = missing == MissingCharacters::HollowBox
+                                      ? partsByMapping(text, metrics)
+                                      : QList<TextPart>{{text, false}};
+    if (opaque) {
+        int width = 0;
+        for (const TextPart& part : parts)
+            width += partAdvance(part, metrics);
+        painter.fillRect(QRect(topLeft, QSize(width, metrics.height())), background);
+    }
     painter.setPen(colour);
-    painter.drawText(QPoint(topLeft.x(), topLeft.y() + metrics.ascent()), text);
+    QPoint baseline(topLeft.x(), topLeft.y() + metrics.ascent());
+    for (const TextPart& part : parts) {
+        if (part.lacking)
+            drawMissingMark(painter, missingMarkBox(baseline, metrics), colour);
+        else
+            painter.drawText(baseline, part.text);
+        baseline.rx() += partAdvance(part, metrics);
+    }
 }
 
 void RowDrawing::fill(const QRect& rect, const QColor& colour) {
@@ -65,7 +131,8 @@ void RowDrawing::picture(const QPoint& at, const QImage& image) {
 }
 
 void RowDrawing::text(const QPoint& at, const QString& text, const TFont& font,
-                      const QColor& colour, bool opaque, const QColor& background) {
+                      const QColor& colour, bool opaque, const QColor& background,
+                      MissingCharacters missing) {
     Operation operation{Operation::Kind::Text};
     operation.at = at;
     operation.text = text;
@@ -73,6 +140,7 @@ void RowDrawing::text(const QPoint& at, const QString& text, const TFont& font,
     operation.colour = colour;
     operation.opaque = opaque;
     operation.background = background;
+    operation.missing = missing;
     m_operations.append(operation);
 }
 
@@ -116,7 +184,8 @@ void RowDrawing::replay(QPainter& painter, const QPoint& origin, bool withText) 
         case Operation::Kind::Text:
             if (withText)
                 drawCanvasText(painter, operation.at + origin, operation.text, operation.font,
-                               operation.colour, operation.opaque, operation.background);
+                               operation.colour, operation.opaque, operation.background,
+                               operation.missing);
             break;
         }
     }
@@ -218,6 +287,7 @@ size_t qHash(const RowDrawing& drawing, size_t seed) {
                           operation.rect.width(), operation.rect.height(), operation.at.x(),
                           operation.at.y(), operation.colour.rgba(), operation.image.cacheKey(),
                           operation.text, operation.font.Name, operation.font.Size,
-                          int(operation.font.Style), operation.opaque, operation.background.rgba());
+                          int(operation.font.Style), operation.opaque, operation.background.rgba(),
+                          int(operation.missing));
     return seed;
 }

@@ -12,11 +12,16 @@
 
 class QPainter;
 
+// What text output draws for a character its font lacks: whatever the font draws for it (its own
+// missing glyph, often nothing), or a hollow box in the text colour, so that the lack shows.
+enum class MissingCharacters { AsTheFontDraws, HollowBox };
+
 // Draws text as the canvas's text output does: in the font (without merging other typefaces in),
 // its top-left corner at a point, filling behind it with the background colour when opaque. The
 // one place text is drawn, on the user-interface thread or a worker.
 void drawCanvasText(QPainter& painter, const QPoint& topLeft, const QString& text,
-                    const TFont& font, const QColor& colour, bool opaque, const QColor& background);
+                    const TFont& font, const QColor& colour, bool opaque, const QColor& background,
+                    MissingCharacters missing = MissingCharacters::AsTheFontDraws);
 
 // Moves the painter's origin by less than a device pixel, so that a point of the row's corner
 // lands on a whole device pixel. On a screen whose pixel ratio is not whole (1.5), a row may start
@@ -38,7 +43,8 @@ public:
     void fill(const QRect& rect, const QColor& colour);
     void picture(const QPoint& at, const QImage& image);
     void text(const QPoint& at, const QString& text, const TFont& font, const QColor& colour,
-              bool opaque, const QColor& background);
+              bool opaque, const QColor& background,
+              MissingCharacters missing = MissingCharacters::AsTheFontDraws);
 
     QSize size() const { return m_size; }
     // The row's size in device pixels, as Qt maps a rectangle of the row's size onto them.
@@ -79,12 +85,13 @@ private:
         TFont font = {};
         bool opaque = false;
         QColor background = {};
+        MissingCharacters missing = MissingCharacters::AsTheFontDraws;
         friend bool operator==(const Operation& a, const Operation& b) {
             return a.kind == b.kind && a.rect == b.rect && a.at == b.at && a.colour == b.colour &&
                    a.image.cacheKey() == b.image.cacheKey() && a.text == b.text &&
                    a.font.Name == b.font.Name && a.font.Size == b.font.Size &&
                    a.font.Style == b.font.Style && a.opaque == b.opaque &&
-                   a.background == b.background;
+                   a.background == b.background && a.missing == b.missing;
         }
     };
     void replay(QPainter& painter, const QPoint& origin, bool withText) const;

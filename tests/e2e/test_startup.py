@@ -216,7 +216,7 @@ class MainWindowTest(ProgramTestCase):
         menu_bar = self.program.find("menu bar", within=self.window)
         captions = [name_of(item) for item in find_all(menu_bar, "menu item")
                     if item.get_parent().get_role_name() == "menu bar"]
-        self.assertEqual(captions, ["Fichier", "Lister les typo", "Aide"])
+        self.assertEqual(captions, ["Fichier", "Lister les typo", "Filtrer les typo", "Aide"])
 
     def test_menu_accelerators_open_their_menus(self):
         for keys, caption in (("alt+f", "Fichier"), ("alt+a", "Aide")):
