@@ -1,5 +1,6 @@
 #include "Filtre.h"
 
+#include "CatalogueText.h"
 #include "Fontlist.h"
 #include "WindowFonts.h"
 
@@ -22,14 +23,6 @@ constexpr int languageCodeRole = Qt::UserRole;
 constexpr int languageRowsShown = 10;
 // Between the main window's frame and the filter window's.
 constexpr int gapToMainWindow = 8;
-
-QString withoutAccents(const QString& text) {
-    QString folded;
-    for (const QChar character : text.normalized(QString::NormalizationForm_D))
-        if (character.category() != QChar::Mark_NonSpacing)
-            folded += character;
-    return folded.toCaseFolded();
-}
 
 // The top-left corner of a frame of this size just right of the main window's, kept on its screen.
 QPoint besideMainWindow(const QWidget& main, const QSize& size) {
@@ -54,7 +47,7 @@ QString familyCount(int shown, int total) {
 }
 
 bool containsIgnoringAccents(const QString& text, const QString& part) {
-    return withoutAccents(text).contains(withoutAccents(part));
+    return withoutCaseAndAccents(text).contains(withoutCaseAndAccents(part));
 }
 
 TFormFiltre::TFormFiltre(TFormprincipal& main)

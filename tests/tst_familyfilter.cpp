@@ -2,6 +2,7 @@
 #include "FamilyFilter.h"
 #include "FontCatalogue.h"
 #include "FontFolderMain.h"
+#include "RunProgram.h"
 
 #include <QCollator>
 #include <QDir>
@@ -92,33 +93,19 @@ for line in listing.splitlines():
         print(file + "\t" + index)
 )");
 
-int run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr,
-        QByteArray* errors = nullptr) {
-    QProcess process;
-    // No display: the command line needs none. Qt warns on standard error without a runtime
-    // folder.
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(variable));
+// The command line as a user with no display runs it: it needs none.
+int runWithoutDisplay(const QString& program, const QStringList& arguments,
+                      QByteArray* output = nullptr, QByteArray* errors = nullptr) {
     const QTemporaryDir runtime;
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    process.setProcessEnvironment(environment);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    if (output)
-        *output = process.readAllStandardOutput();
-    if (errors)
-        *errors = process.readAllStandardError();
-    return process.exitCode();
+    return run(program, arguments, output, errors, withoutDisplay(runtime.path()));
 }
 
 QString addTestFamilies(const QTemporaryDir& dir) {
     const QString fonts = dir.filePath(QStringLiteral("fonts"));
     if (!QDir().mkpath(fonts) ||
-        run(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"), testFontsScript, fonts, sansQ, greek, fixedWidth, declaredFixed,
-             polish, doubleFace, parentheses, brackets}) != 0)
+        runWithoutDisplay(QStringLiteral("/usr/bin/python3"),
+                          {QStringLiteral("-c"), testFontsScript, fonts, sansQ, greek, fixedWidth,
+                           declaredFixed, polish, doubleFace, parentheses, brackets}) != 0)
         qFatal("python3-fonttools could not make the test fonts");
     return QStringLiteral("<include>%1</include>\n<dir>%2</dir>\n"
                           "<selectfont><acceptfont><glob>%2/*</glob></acceptfont></selectfont>\n")
@@ -136,8 +123,9 @@ Listing listFamilies(const QStringList& arguments) {
     QByteArray output;
     QByteArray errors;
     Listing listing;
-    listing.exitCode = run(QStringLiteral(GLYPHORA_BINARY),
-                           QStringList{QStringLiteral("--list")} + arguments, &output, &errors);
+    listing.exitCode =
+        runWithoutDisplay(QStringLiteral(GLYPHORA_BINARY),
+                          QStringList{QStringLiteral("--list")} + arguments, &output, &errors);
     listing.families = QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts);
     listing.errors = QString::fromUtf8(errors);
     return listing;
@@ -178,28 +166,19 @@ QStringList passingEntries(const FaceFacts& facts, const FamilyFilter& filter) {
     return passed;
 }
 
-struct FaceKey {
-    QByteArray path;
-    int index = 0;
-    friend bool operator==(const FaceKey&, const FaceKey&) = default;
-};
-
-size_t qHash(const FaceKey& key, size_t seed = 0) {
-    return qHashMulti(seed, key.path, key.index);
-}
-
 // Faces from "file<tab>index" lines.
-QSet<FaceKey> facesOf(const QByteArray& lines) {
-    QSet<FaceKey> faces;
+QSet<FontFaceFile> facesOf(const QByteArray& lines) {
+    QSet<FontFaceFile> faces;
     for (const QByteArray& line : lines.split('\n'))
         if (const QList<QByteArray> fields = line.split('\t'); fields.size() == 2)
             faces.insert({fields[0], fields[1].toInt()});
     return faces;
 }
 
-QSet<FaceKey> fontconfigFaces(const QString& pattern) {
+QSet<FontFaceFile> fontconfigFaces(const QString& pattern) {
     QByteArray listing;
-    if (run(QStringLiteral("fc-list"),
+    if (runWithoutDisplay(
+            QStringLiteral("fc-list"),
             {QStringLiteral("--format"), QStringLiteral("%{file}\t%{index}\n"), pattern},
             &listing) != 0)
         qFatal("fc-list failed");
@@ -512,13 +491,13 @@ private slots:
         QFETCH(QStringList, patterns);
         QFETCH(bool, declaredFixed);
         QFETCH(TFontStyles, style);
-        QSet<FaceKey> faces;
+        QSet<FontFaceFile> faces;
         for (const QString& pattern : patterns)
             faces.unite(fontconfigFaces(pattern));
         if (declaredFixed) {
             QByteArray declared;
-            QCOMPARE(run(QStringLiteral("/usr/bin/python3"),
-                         {QStringLiteral("-c"), declaredFixedScript}, &declared),
+            QCOMPARE(runWithoutDisplay(QStringLiteral("/usr/bin/python3"),
+                                       {QStringLiteral("-c"), declaredFixedScript}, &declared),
                      0);
             QVERIFY(!facesOf(declared).isEmpty());
             faces.unite(facesOf(declared));

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "Filtre.h"
 #include "Pixels.h"
+#include "SameRows.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -347,11 +348,14 @@ private slots:
             list.setPreparedRows(prepared);
             return list.viewport()->grab().toImage();
         };
+        const bool outlines =
+            drawnAsOutlines(Formprincipal->TrackBarTaille->value(), Formprincipal->sampleStyle(),
+                            list.devicePixelRatio());
         QList<QImage> painted;
         for (const bool marks : {false, true, false}) {
             window.CheckBoxAbsents->setChecked(marks);
             painted.append(shown(false));
-            QCOMPARE(shown(true), painted.back());
+            QVERIFY(sameRows(shown(true), painted.back(), outlines));
         }
         QVERIFY(painted[0] != painted[1]);
         QCOMPARE(painted[2], painted[0]);

@@ -7,6 +7,7 @@
 #include "ModalDriver.h"
 #include "OutputFile.h"
 #include "Pixels.h"
+#include "RunProgram.h"
 #include "Specimen.h"
 #include "SpecimenCommand.h"
 #include "TestFiles.h"
@@ -98,23 +99,6 @@ for stream in re.findall(rb"stream\r?\n(.*?)endstream", open(sys.argv[1], "rb").
                 add(target)
 sys.stdout.buffer.write("".join(sorted(mapped)).encode("utf-8", "surrogatepass"))
 )script");
-
-int run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr,
-        QByteArray* errors = nullptr, const QProcessEnvironment& environment = {},
-        const QString& folder = {}) {
-    QProcess process;
-    if (!environment.isEmpty())
-        process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return -1;
-    if (output)
-        *output = process.readAllStandardOutput();
-    if (errors)
-        *errors = process.readAllStandardError();
-    return process.exitCode();
-}
 
 // One face of Debian's CJK collection (fonts-noto-cjk), for samples in Chinese and Japanese.
 const QString cjkFamily = QStringLiteral("Noto Sans CJK SC");
@@ -338,13 +322,9 @@ private:
 // folder without the icon file.
 int runCommandLine(const QString& folder, const QStringList& arguments, QByteArray& output,
                    QByteArray& errors) {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        environment.remove(QString::fromLatin1(variable));
-    // Qt warns on standard error when a session has no runtime folder.
     const QTemporaryDir runtime;
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
-    return run(QStringLiteral(GLYPHORA_BINARY), arguments, &output, &errors, environment, folder);
+    return run(QStringLiteral(GLYPHORA_BINARY), arguments, &output, &errors,
+               withoutDisplay(runtime.path()), folder);
 }
 
 } // namespace

@@ -12,16 +12,6 @@
 
 namespace {
 
-struct FaceKey {
-    QByteArray path;
-    int index = 0;
-    friend bool operator==(const FaceKey&, const FaceKey&) = default;
-};
-
-size_t qHash(const FaceKey& key, size_t seed = 0) {
-    return qHashMulti(seed, key.path, key.index);
-}
-
 // What fontconfig knows of a face. The character and language sets belong to the font set read.
 struct FaceRecord {
     const FcCharSet* characters = nullptr;
@@ -145,7 +135,7 @@ struct EntryFacts {
 
 struct FaceFacts::Data {
     std::unique_ptr<FcFontSet, FontSetDeleter> fonts;
-    QHash<FaceKey, FaceRecord> faces;
+    QHash<FontFaceFile, FaceRecord> faces;
     mutable QHash<QString, EntryFacts> entries;
     mutable std::unique_ptr<PreparedFilter> lastFilter;
     mutable std::unique_ptr<PreparedSample> lastSample;
@@ -161,8 +151,7 @@ struct FaceFacts::Data {
         std::optional<const FaceRecord*>& face = entries[entry].faces[style.toInt() % styleCount];
         if (!face) {
             const std::optional<FontFaceFile> file = rowFace(entry, style);
-            const auto found =
-                file ? faces.constFind(FaceKey{file->path, file->index}) : faces.constEnd();
+            const auto found = file ? faces.constFind(*file) : faces.constEnd();
             face = found == faces.constEnd() ? nullptr : &*found;
         }
         return *face;
@@ -206,7 +195,7 @@ std::shared_ptr<const FaceFacts> FaceFacts::readInstalled() {
     const FcFontSet* fonts = facts->m_data->fonts.get();
     if (!fonts)
         return facts;
-    QHash<FaceKey, FaceRecord>& faces = facts->m_data->faces;
+    QHash<FontFaceFile, FaceRecord>& faces = facts->m_data->faces;
     faces.reserve(fonts->nfont);
     for (int i = 0; i < fonts->nfont; ++i) {
         const FcPattern* font = fonts->fonts[i];
@@ -228,7 +217,7 @@ std::shared_ptr<const FaceFacts> FaceFacts::readInstalled() {
         record.fixedWidth = FcPatternGetInteger(font, FC_SPACING, 0, &spacing) == FcResultMatch
                                 ? isFixedSpacing(spacing)
                                 : fontFileFixedPitch(path, index).value_or(false);
-        faces.insert(FaceKey{path, index}, record);
+        faces.insert(FontFaceFile{path, index}, record);
     }
     return facts;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHashFunctions>
 #include <QString>
 #include <optional>
 
@@ -9,6 +10,9 @@ struct FontFaceFile {
     QByteArray path;
     int index = 0;
     friend bool operator==(const FontFaceFile&, const FontFaceFile&) = default;
+    friend size_t qHash(const FontFaceFile& face, size_t seed = 0) {
+        return qHashMulti(seed, face.path, face.index);
+    }
 };
 
 // The face of a font file that Qt loads for a family name (as QFontDatabase::families() gives it,

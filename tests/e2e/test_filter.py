@@ -11,9 +11,8 @@ import os
 import re
 import unittest
 
+import test_windows
 from glyphora_session import (
-    MAIN_TITLE,
-    TITLE_PATTERN,
     extents,
     find,
     find_all,
@@ -21,7 +20,6 @@ from glyphora_session import (
     name_of,
     row_names,
     rows,
-    scratch_workdir,
     start_module_session,
     text_of,
     wait_for,
@@ -42,6 +40,7 @@ session = None
 def setUpModule():
     global session
     session = start_module_session()
+    test_windows.session = session
 
 
 def click_center(accessible, repeat=1):
@@ -81,18 +80,8 @@ def hollow_box_in(pixels):
             and not dark(pixels[middle_y][middle_x]))
 
 
-class FilterWindowTest(unittest.TestCase):
-
-    def setUp(self):
-        self.program = session.launch(scratch_workdir(self, with_icon=True))
-        self.addCleanup(self.program.kill)
-        self.main = self.program.wait_window(MAIN_TITLE)
-        self.main_x = self.program.wait_x_window(TITLE_PATTERN)
-        self.fonts = self.program.wait_find("list", "Fonts", within=self.main)
-        self.text_box = self.program.wait_find("text", "Texte", within=self.main)
-        wait_for(lambda: session.active_window() == self.main_x,
-                 message="the main window to get the focus")
-        session.wait_settled(self.main_x)
+class FilterWindowTest(test_windows.ProgramTestCase):
+    """Each test starts the program as test_windows' tests do, its main window settled."""
 
     # -- the filter window
 

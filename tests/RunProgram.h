@@ -1,0 +1,39 @@
+#pragma once
+
+// Running another program from a test: the program itself, the command-line tools that check
+// what it wrote (fontconfig's, poppler's), and fontTools' scripts.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+// Runs a program to its end, two minutes at the most, in `environment` and `folder` when given:
+// its exit code, or -1 when it did not end by itself; what it wrote, where asked.
+inline int run(const QString& program, const QStringList& arguments, QByteArray* output = nullptr,
+               QByteArray* errors = nullptr, const QProcessEnvironment& environment = {},
+               const QString& folder = {}) {
+    QProcess process;
+    if (!environment.isEmpty())
+        process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return -1;
+    if (output)
+        *output = process.readAllStandardOutput();
+    if (errors)
+        *errors = process.readAllStandardError();
+    return process.exitCode();
+}
+
+// The environment of a user with no display: no window system named, and a runtime folder of its
+// own (Qt warns on standard error when a session has none).
+inline QProcessEnvironment withoutDisplay(const QString& runtimeFolder) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(variable));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder);
+    return environment;
+}
