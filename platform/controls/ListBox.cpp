@@ -103,8 +103,10 @@ void TListBoxStrings::Clear() {
 
 void TListBoxStrings::Assign(const QStringList& source) {
     m_list.setUpdatesEnabled(false);
+    m_replacing = true;
     beginResetModel();
     auto resume = qScopeGuard([this] {
+        m_replacing = false;
         endResetModel();
         m_list.doItemsLayout();
         // An emptied list box starts again from its first row.
@@ -286,6 +288,11 @@ void TListBox::drawRow(QPainter* painter, const QRect& rect, int index, bool sel
 }
 
 void TListBox::paintEvent(QPaintEvent* event) {
+    // The measure handler may repaint other controls (the gauge) while the rows are replaced, and
+    // the window then paints the list too: its shown rows are those of the rows being replaced
+    // until they are all in, when the list is painted again.
+    if (m_items.replacing())
+        return;
     // What lies below the last row shows the list's colour; rows cover their own rectangles.
     QRegion uncovered = event->region();
     if (shownCount() > 0)

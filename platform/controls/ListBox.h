@@ -39,6 +39,8 @@ public:
     // Replaces every row, appending and measuring the source's entries one by one with painting
     // suspended; rows added before an error stay. Repaints once at the end.
     void Assign(const QStringList& source);
+    // Whether Assign() is replacing the rows: the views of the rows are then out of date.
+    bool replacing() const { return m_replacing; }
 
     // How many rows the list can hold; tests lower it to provoke a full list.
     void setCapacity(int capacity) { m_capacity = capacity; }
@@ -57,6 +59,7 @@ private:
     TListBox& m_list;
     std::vector<Row> m_rows;
     int m_capacity = std::numeric_limits<int>::max();
+    bool m_replacing = false;
 };
 
 // Which rows of a list box are shown, and in what order: a view of its items that leaves them,
