@@ -178,9 +178,6 @@ void refillAfterSizeChange(benchmark::State& state, ProgramWindows* windows) {
     }
 }
 
-// A filter that passes a good share of the installed families.
-const QString filteredNamePart = QStringLiteral("Sans");
-
 // "Visualiser" until the events it posted have run: with a filter, the shown rows are laid out
 // and painted again after the fill.
 qint64 settledVisualiserNanoseconds(TFormprincipal& window) {

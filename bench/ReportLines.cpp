@@ -1,5 +1,6 @@
 #include "ReportLines.h"
 
+#include "Benchmarks.h"
 #include "Paging.h"
 #include "ProgramWindows.h"
 
@@ -29,8 +30,9 @@ QList<ReportLine> lines() {
          {"first fill: %1", {{"fill/startup", Seconds}}},
          ProgramToReference,
          Goal{RatioAtMost, 1, "refill/fill ≤ 1"}},
-        {{"Fill with the filter window open (name contains \"Sans\"), window shown: %1 of %2 "
-          "families pass",
+        {{QString("Fill with the filter window open (name contains \"%1\"), window shown: %2 "
+                  "of %3 families pass")
+              .arg(filteredNamePart, "%1", "%2"),
           {{"fill/filtered:passed", Count}, {"fill/filtered:rows", Count}}},
          {"%1", {{"fill/filtered", Seconds}}},
          {"plain fill of those: %1 (of every family: %2)",
