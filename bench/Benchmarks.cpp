@@ -5,19 +5,24 @@
 
 #include "ChildModes.h"
 #include "FilterBench.h"
+#include "Filtre.h"
 #include "Fontlist.h"
 #include "Fonts.h"
+#include "Liste.h"
 #include "Options.h"
 #include "ProgramWindows.h"
 #include "Screen.h"
 #include "Settle.h"
 #include "SpecimenBench.h"
+#include "SpeedButton.h"
 #include "Typing.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QLineEdit>
+#include <QScopeGuard>
 #include <QWindow>
 #include <benchmark/benchmark.h>
 
@@ -115,10 +120,22 @@ void freeTypeFloor(benchmark::State& state) {
     }
 }
 
-// Each refill or naive fill measures at a size that nothing has measured before in the process.
+// The size slider's range.
+constexpr int smallestSize = 1;
+constexpr int largestSize = 70;
+
+// Each refill or naive fill measures at a size that nothing has measured before in the process:
+// the sizes above the start-up size, then those below it; 0 once every size is used.
 int unusedSize() {
     static int next = startupSize + 1;
-    return next++;
+    const int size = next;
+    if (next == largestSize)
+        next = startupSize - 1;
+    else if (next > startupSize)
+        ++next;
+    else if (next >= smallestSize)
+        --next;
+    return size;
 }
 
 void naiveFill(benchmark::State& state) {
@@ -131,22 +148,87 @@ void naiveFill(benchmark::State& state) {
     }
 }
 
-void refillAfterSizeChange(benchmark::State& state, ProgramWindows* windows) {
+TFormprincipal& shownMainWindow(ProgramWindows* windows) {
     TFormprincipal& window = windows->mainWindow();
     if (!window.isVisible()) {
         window.show();
         while (!window.windowHandle()->isExposed())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
+    return window;
+}
+
+// Sets a size no fill used before, lets that settle, and clicks "Visualiser"; the clock returned
+// started right before the click.
+QElapsedTimer visualiseAtUnusedSize(TFormprincipal& window) {
+    window.TrackBarTaille->setValue(unusedSize());
+    settle();
+    QElapsedTimer timer;
+    timer.start();
+    window.ButtonvisualiserClick();
+    return timer;
+}
+
+void refillAfterSizeChange(benchmark::State& state, ProgramWindows* windows) {
+    TFormprincipal& window = shownMainWindow(windows);
     for (auto _ : state) {
-        window.TrackBarTaille->setValue(unusedSize());
-        settle();
-        QElapsedTimer timer;
-        timer.start();
-        window.ButtonvisualiserClick();
+        const QElapsedTimer timer = visualiseAtUnusedSize(window);
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
         settle();
     }
+}
+
+// "Visualiser" until the events it posted have run: with a filter, the shown rows are laid out
+// and painted again after the fill.
+qint64 settledVisualiserNanoseconds(TFormprincipal& window) {
+    const QElapsedTimer timer = visualiseAtUnusedSize(window);
+    settle();
+    return timer.nsecsElapsed();
+}
+
+QStringList shownFamilies(const TListBox& list) {
+    QStringList families;
+    for (int row = 0; row < list.shownCount(); ++row)
+        families.append(list.Items()->Strings(list.itemAt(list.model()->index(row, 0))));
+    return families;
+}
+
+// In turn, at sizes not used before: "Visualiser" with the filter window open, the families that
+// pass its filter filled plainly (the collection's families, as the selection button fills them),
+// and every family filled plainly.
+void filteredFill(benchmark::State& state, ProgramWindows* windows) {
+    TFormprincipal& window = shownMainWindow(windows);
+    window.Filtrerlestypo1Click();
+    window.FormFiltre->EditNom->setText(filteredNamePart);
+    window.ButtonvisualiserClick();
+    settle();
+    const QStringList passing = shownFamilies(*window.ListBox1);
+    const int rows = window.ListBox1->Items()->Count();
+    FormListe->ListBox1->Items()->Assign(passing);
+    auto restore = qScopeGuard([&] {
+        window.FormFiltre->ButtonFermerClick();
+        window.SpeedButtonSelection->setDown(false);
+        FormListe->ListBox1->Items()->Clear();
+    });
+    for (auto _ : state) {
+        window.Filtrerlestypo1Click();
+        const qint64 filtered = settledVisualiserNanoseconds(window);
+        window.FormFiltre->ButtonFermerClick();
+        window.SpeedButtonSelection->setDown(true);
+        const qint64 passingOnly = settledVisualiserNanoseconds(window);
+        const bool sameRows = window.ListBox1->Items()->toStringList() == passing;
+        window.SpeedButtonSelection->setDown(false);
+        const qint64 everyRow = settledVisualiserNanoseconds(window);
+        if (!sameRows) {
+            state.SkipWithError("the plain fill did not have the rows that passed");
+            return;
+        }
+        state.SetIterationTime(double(filtered) / 1e9);
+        state.counters["passing_ns"] = double(passingOnly);
+        state.counters["every_row_ns"] = double(everyRow);
+    }
+    state.counters["passed"] = double(passing.size());
+    state.counters["rows"] = rows;
 }
 
 // Each fill runs right after a plain read of the same files' tables, which gives the floor it is
@@ -220,6 +302,10 @@ void registerBenchmarks(const Options& options, ProgramWindows& windows) {
     benchmark::RegisterBenchmark("fill/size-change", refillAfterSizeChange, &windows)
         ->Iterations(1)
         ->Repetitions(9)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("fill/filtered", filteredFill, &windows)
+        ->Iterations(1)
+        ->Repetitions(fillRepetitions)
         ->UseManualTime();
     if (!folder.isEmpty()) {
         auto* scaled = benchmark::RegisterBenchmark("fill/generated", scaledFill, folder);

@@ -1,5 +1,6 @@
 #include "ReportLines.h"
 
+#include "Benchmarks.h"
 #include "Paging.h"
 #include "ProgramWindows.h"
 
@@ -29,6 +30,15 @@ QList<ReportLine> lines() {
          {"first fill: %1", {{"fill/startup", Seconds}}},
          ProgramToReference,
          Goal{RatioAtMost, 1, "refill/fill ≤ 1"}},
+        {{QString("Fill with the filter window open (name contains \"%1\"), window shown: %2 "
+                  "of %3 families pass")
+              .arg(filteredNamePart, "%1", "%2"),
+          {{"fill/filtered:passed", Count}, {"fill/filtered:rows", Count}}},
+         {"%1", {{"fill/filtered", Seconds}}},
+         {"plain fill of those: %1 (of every family: %2)",
+          {{"fill/filtered:passing_ns", Nanoseconds}, {"fill/filtered:every_row_ns", Nanoseconds}}},
+         ProgramToReference,
+         Goal{RatioAtMost, 1.1, "≤ 1.1"}},
         {{"Fill, 1,000 generated families (table reads: %1)",
           {{"fill/generated/1000:reads_ns", Nanoseconds}}},
          {"%1", {{"fill/generated/1000", Seconds}}},
