@@ -163,6 +163,14 @@ QStringList languageCodes(const QString& value) {
     return codes;
 }
 
+// Bold and italic, as the options set them: the samples' style, and the faces the filters ask.
+TFontStyles styleOf(const QCommandLineParser& parser) {
+    TFontStyles style;
+    style.setFlag(fsBold, parser.isSet(QStringLiteral("bold")));
+    style.setFlag(fsItalic, parser.isSet(QStringLiteral("italic")));
+    return style;
+}
+
 // The filters the options set; the style, bold and italic as the samples'. Throws BadArgument.
 FamilyFilter readFilter(const QCommandLineParser& parser) {
     FamilyFilter filter;
@@ -173,8 +181,7 @@ FamilyFilter readFilter(const QCommandLineParser& parser) {
     if (parser.isSet(QStringLiteral("name")))
         filter.namePart = nonEmptyValue(parser, QStringLiteral("name"));
     filter.fixedWidthOnly = parser.isSet(QStringLiteral("mono"));
-    filter.style.setFlag(fsBold, parser.isSet(QStringLiteral("bold")));
-    filter.style.setFlag(fsItalic, parser.isSet(QStringLiteral("italic")));
+    filter.style = styleOf(parser);
     return filter;
 }
 
@@ -246,8 +253,7 @@ SpecimenRequest readRequest(const QCommandLineParser& parser) {
                                   .arg(largestSize)
                                   .arg(size)};
     }
-    request.settings.style.setFlag(fsBold, parser.isSet(QStringLiteral("bold")));
-    request.settings.style.setFlag(fsItalic, parser.isSet(QStringLiteral("italic")));
+    request.settings.style = styleOf(parser);
     request.families = listedFamilies(parser);
     return request;
 }

@@ -35,10 +35,6 @@ QFont textFont(const TFont& font) {
     return *unmerged;
 }
 
-} // namespace
-
-namespace {
-
 // A part of a text: characters the font maps, drawn as they are, or one it lacks, drawn as a mark.
 struct TextPart {
     QString text;
