@@ -11,7 +11,7 @@
 
 GlyphoraSession: launch(workdir, env), windows(title_pattern), window_title, active_window,
     geometry, frame_extents, screen_size, close_window, iconify, restore, wm_state, atoms,
-    stacking_order, above, key, type_text, click, click_center, screenshot, xdotool.
+    stacking_order, above, key, bind_key, type_text, click, click_center, screenshot, xdotool.
 Program (one run): wait_window, window, top_levels, find, wait_find, focused, accessible,
     x_windows, wait_x_window, running, wait_exit, stderr, stdout, kill.
 Reading accessibles: find, find_all (by role name and name), name_of, text_of, value_of,
@@ -454,7 +454,51 @@ def _xlib():
     lib.XFlush.argtypes = [ctypes.c_void_p]
     lib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     lib.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    lib.XDisplayKeycodes.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_int),
+                                     ctypes.POINTER(ctypes.c_int)]
+    lib.XGetKeyboardMapping.restype = ctypes.POINTER(ctypes.c_ulong)
+    lib.XGetKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_ubyte, ctypes.c_int,
+                                        ctypes.POINTER(ctypes.c_int)]
+    lib.XChangeKeyboardMapping.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int,
+                                           ctypes.POINTER(ctypes.c_ulong), ctypes.c_int]
+    lib.XStringToKeysym.restype = ctypes.c_ulong
+    lib.XStringToKeysym.argtypes = [ctypes.c_char_p]
+    lib.XFree.argtypes = [ctypes.c_void_p]
     return lib
+
+
+def bind_spare_key(display, keysym_name):
+    """Binds the keysym to a key that has none, for as long as the server runs. (xdotool binds
+    one only for the time of a press and takes it back at once, and a program still reading
+    its events may then see the key with no symbol at all.)"""
+    lib = _xlib()
+    connection = lib.XOpenDisplay(display.encode())
+    if not connection:
+        raise RuntimeError(f"cannot open display {display}")
+    try:
+        keysym = lib.XStringToKeysym(keysym_name.encode())
+        if not keysym:
+            raise ValueError(f"no keysym is named {keysym_name!r}")
+        low, high = ctypes.c_int(), ctypes.c_int()
+        lib.XDisplayKeycodes(connection, ctypes.byref(low), ctypes.byref(high))
+        count = high.value - low.value + 1
+        per_key = ctypes.c_int()
+        mapping = lib.XGetKeyboardMapping(connection, low.value, count, ctypes.byref(per_key))
+        try:
+            table = [mapping[index] for index in range(count * per_key.value)]
+        finally:
+            lib.XFree(mapping)
+        keys = [table[key * per_key.value:(key + 1) * per_key.value] for key in range(count)]
+        if any(keysym in symbols for symbols in keys):
+            return
+        spare = next((key for key in reversed(range(count)) if not any(keys[key])), None)
+        if spare is None:
+            raise RuntimeError("no key is free to bind")
+        symbols = (ctypes.c_ulong * 2)(keysym, keysym)
+        lib.XChangeKeyboardMapping(connection, low.value + spare, 2, symbols, 1)
+        lib.XSync(connection, 0)
+    finally:
+        lib.XCloseDisplay(connection)
 
 
 def _send_client_message(display, window, message_type, data, to_root=False):
@@ -814,6 +858,10 @@ class GlyphoraSession:
     def key(self, *keys):
         """Presses keys on whatever has the keyboard focus, e.g. key("Return"), key("ctrl+q")."""
         self.xdotool("key", "--delay", 30, *keys)
+
+    def bind_key(self, keysym_name):
+        """Gives the keysym (e.g. "U2603") a key of its own, so that key(keysym_name) types it."""
+        bind_spare_key(self.display, keysym_name)
 
     def type_text(self, text):
         self.xdotool("type", "--delay", 20, text)

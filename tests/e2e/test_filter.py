@@ -29,8 +29,8 @@ FILTER_TITLE = "Filtrer les typo"
 FILTER_PATTERN = re.escape(FILTER_TITLE)
 EVERY_FAMILY = ["Default", "DejaVu Sans", "DejaVu Sans Mono", "DejaVu Serif",
                 "Liberation Mono", "Liberation Sans", "Liberation Serif"]
-# In DejaVu Sans and DejaVu Sans Mono only, among the tests' fonts; typed by its key name, which
-# xdotool maps to a spare key (its "type" gives nothing for it).
+# In DejaVu Sans and DejaVu Sans Mono only, among the tests' fonts; typed by its key name, bound to
+# a spare key of its own.
 SNOWMAN = ("\u2603", "U2603")
 SHOTS_DIR = os.environ.get("GLYPHORA_SHOTS_DIR", "/tmp/glyphora-shots")
 
@@ -140,6 +140,7 @@ class FilterWindowTest(test_windows.ProgramTestCase):
         text, key = sample
         click_center(self.text_box)
         wait_for(lambda: has_state(self.text_box, "focused"), message="the focus in the text box")
+        session.bind_key(key)
         session.key(key)
         wait_for(lambda: text_of(self.text_box) == text, message=f"{text!r} in the text box")
         session.key("Return")
