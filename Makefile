@@ -4,20 +4,23 @@ CMAKE_FLAGS ?=
 
 # What building and running the program needs (Pango and cairo lay out and write the specimen sheet;
 # a window follows the X server's notices of its frame through xcb; ICU names the languages the
-# filters offer).
+# filters offer; HarfBuzz reads the faces' OpenType features and variable axes; qpdf joins the
+# parts a long sheet is written in).
 RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
 	libfontconfig-dev qt6-qpa-plugins qt6-base-private-dev qt6-translations-l10n fonts-liberation fonts-dejavu-core \
-	libpango1.0-dev libcairo2-dev libxcb1-dev libicu-dev
+	libpango1.0-dev libcairo2-dev libxcb1-dev libicu-dev libharfbuzz-dev libqpdf-dev
 # What packaging and checking the launcher and the AppStream data need.
 PACKAGE_PACKAGES := dpkg-dev file desktop-file-utils appstream
 # What the tests add: the packaging tools (the package is built, unpacked and started), a
 # headless X server, input and window tools, the accessibility bus and its Python bindings, a
 # window manager, screenshots, fontTools for the stress tests' renamed fonts and the specimen
 # tests' font without Latin letters, a family that several foundries provide (URW's), poppler's
-# tools to read specimen sheets back as text and as pictures, and a CJK face for sheets in Chinese.
+# tools to read specimen sheets back as text and as pictures, a CJK face for sheets in Chinese,
+# a variable font and a font of many features for the proofs, and HarfBuzz's own shaper to
+# compare their glyphs with.
 TEST_PACKAGES := $(RUN_PACKAGES) $(PACKAGE_PACKAGES) xvfb xauth xdotool x11-utils openbox dbus dbus-daemon \
 	at-spi2-core python3 python3-gi gir1.2-atspi-2.0 imagemagick python3-fonttools \
-	fonts-urw-base35 poppler-utils fonts-noto-cjk
+	fonts-urw-base35 poppler-utils fonts-noto-cjk fonts-inter-variable fonts-firacode libharfbuzz-bin
 # What the reliability checks add: clang with libFuzzer and the sanitizer runtimes, and valgrind.
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang-14 libclang-rt-14-dev
 LEAKCHECK_PACKAGES := $(TEST_PACKAGES) valgrind
