@@ -149,8 +149,13 @@ void TFormprincipal::setSampleStyle(TFontStyles style) {
 }
 
 SampleSettings TFormprincipal::sampleSettings() const {
-    return {Edittext->text(),      TrackBarTaille->value(), sampleStyle(),
-            PanelCouleur->Color(), PanelCoulFond->Color(),  Image1->Picture().Bitmap().image()};
+    return {Edittext->text(),
+            TrackBarTaille->value(),
+            sampleStyle(),
+            PanelCouleur->Color(),
+            PanelCoulFond->Color(),
+            Image1->Picture().Bitmap().image(),
+            {}};
 }
 
 void TFormprincipal::setMissingCharacters(MissingCharacters missing) {

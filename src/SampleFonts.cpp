@@ -102,7 +102,19 @@ PangoObject<PangoContext> SampleFonts::contextFor(const QString& family) const {
             pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), nullptr);
         },
         nullptr);
-    return pdfContext(fonts.get());
+    PangoObject<PangoContext> context = pdfContext(fonts.get());
+    pango_context_set_font_description(context.get(), describeFont(family, m_style).get());
+    return context;
+}
+
+PangoFontDescriptionHandle describeFont(const QString& family, TFontStyles style) {
+    PangoFontDescriptionHandle font(pango_font_description_new());
+    pango_font_description_set_family(font.get(), family.toUtf8().constData());
+    pango_font_description_set_weight(font.get(), style.testFlag(fsBold) ? PANGO_WEIGHT_BOLD
+                                                                         : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(font.get(), style.testFlag(fsItalic) ? PANGO_STYLE_ITALIC
+                                                                          : PANGO_STYLE_NORMAL);
+    return font;
 }
 
 PangoObject<PangoContext> pdfContext(PangoFontMap* fonts) {

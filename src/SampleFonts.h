@@ -23,7 +23,8 @@ class SampleFonts {
 public:
     explicit SampleFonts(TFontStyles style);
 
-    // A context whose fonts are the family's faces; null when the family has none that Pango can
+    // A context whose fonts are the family's faces, its font the family's in the style (a layout
+    // of the context takes its font description); null when the family has none that Pango can
     // draw. The context keeps its fonts: a sheet's fonts are let go of family by family.
     PangoObject<PangoContext> contextFor(const QString& family) const;
 
@@ -35,6 +36,9 @@ private:
     QHash<QPair<QByteArray, int>, FcPattern*> m_facesByFile;
     QHash<QString, QList<FcPattern*>> m_facesByFamily;
 };
+
+// A family's font in a style, as Pango asks fontconfig for it; of no size.
+PangoFontDescriptionHandle describeFont(const QString& family, TFontStyles style);
 
 // A context that lays text out in a font map's fonts at the PDF's own scale, a unit a point, each
 // glyph where its outlines put it: neither hinted nor rounded to whole units.

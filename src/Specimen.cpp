@@ -39,10 +39,6 @@ constexpr int notedCharacters = 10;
 const QColor noteColour(0xa0, 0x10, 0x10);
 const QColor footerColour(0x55, 0x55, 0x55);
 
-void setColour(cairo_t* cairo, const QColor& colour) {
-    cairo_set_source_rgba(cairo, colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF());
-}
-
 // Draws a layout with its top left corner at a point.
 void drawLabel(cairo_t* cairo, PangoLayout* label, double x, double y, const QColor& colour) {
     setColour(cairo, colour);
@@ -50,21 +46,39 @@ void drawLabel(cairo_t* cairo, PangoLayout* label, double x, double y, const QCo
     pango_cairo_show_layout(cairo, label);
 }
 
+// "12 points", "8, 12 et 72 points".
+QString describeSizes(const QList<int>& sizes) {
+    QStringList numbers;
+    for (const int size : sizes)
+        numbers.append(QString::number(size));
+    const QString last = numbers.takeLast();
+    return (numbers.isEmpty()
+                ? last
+                : numbers.join(QStringLiteral(", ")) + QStringLiteral(" et ") + last) +
+           QStringLiteral(" points");
+}
+
 QString describeSettings(const SampleSettings& settings) {
+    const ProofSettings& proof = settings.proof;
     QString style;
     if (settings.style.testFlag(fsBold))
         style += QStringLiteral(", gras");
     if (settings.style.testFlag(fsItalic))
         style += QStringLiteral(", italique");
+    if (!proof.features.isEmpty())
+        style += QStringLiteral(", fonctionnalités ") +
+                 featuresText(proof.features, QStringLiteral(" "));
+    if (!proof.axes.isEmpty())
+        style += QStringLiteral(", axes ") + axesText(proof.axes, QStringLiteral(" "));
     QString picture;
     if (!settings.picture.isNull())
         picture = QStringLiteral(", image de fond de %1 × %2 pixels")
                       .arg(settings.picture.width())
                       .arg(settings.picture.height());
-    return QStringLiteral("Glyphora, le %1 — %2 points%3, texte %4 sur fond %5%6")
-        .arg(QLocale(QLocale::French).toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy")))
-        .arg(settings.size)
-        .arg(style, settings.textColour.name(), settings.backgroundColour.name(), picture);
+    return QStringLiteral("Glyphora, le %1 — %2%3, texte %4 sur fond %5%6")
+        .arg(QLocale(QLocale::French).toString(QDate::currentDate(), QStringLiteral("d MMMM yyyy")),
+             describeSizes(proof.sizes.isEmpty() ? QList<int>{settings.size} : proof.sizes), style,
+             settings.textColour.name(), settings.backgroundColour.name(), picture);
 }
 
 // The families the sheet can sample: those of the installed font list, named in any letter case,
@@ -127,11 +141,11 @@ public:
         QList<SampleLine> lines;
         if (!m_installed.contains(family.toCaseFolded()))
             block.note = QStringLiteral("non installée");
-        else if (const SheetText::Sample sample = m_text.sample(family); !sample.layout)
+        else if (const std::optional<Waterfall> sample = m_text.sample(family); !sample)
             block.note = QStringLiteral("format de police non pris en charge");
         else {
-            block.note = missingCharactersNote(sample.missing);
-            lines = linesOf(sample.layout.get());
+            block.note = missingCharactersNote(sample->missing());
+            lines = sample->lines();
         }
         place(block, lines);
         m_blocks.append(block);
@@ -159,11 +173,10 @@ public:
             turnTo(block.page);
             drawName(cairo, block);
             if (!block.parts.isEmpty()) {
-                const SheetText::Sample sample = m_text.sample(block.family);
-                const QList<SampleLine> lines = linesOf(sample.layout.get());
+                const std::optional<Waterfall> sample = m_text.sample(block.family);
                 for (qsizetype part = 0; part < block.parts.size(); ++part) {
                     turnTo(block.parts[part].page);
-                    drawSamplePart(cairo, block.parts[part], lines,
+                    drawSamplePart(cairo, block.parts[part], *sample,
                                    part == 0 ? picture.get() : nullptr);
                 }
             }
@@ -263,7 +276,7 @@ private:
 
     // One page's part of a sample: its background, the picture at the top left of the first
     // part, the lines, nothing beyond the background.
-    void drawSamplePart(cairo_t* cairo, const SamplePart& part, const QList<SampleLine>& lines,
+    void drawSamplePart(cairo_t* cairo, const SamplePart& part, const Waterfall& sample,
                         cairo_surface_t* picture) {
         cairo_save(cairo);
         cairo_rectangle(cairo, 0, part.top, areaWidth, part.height);
@@ -278,12 +291,8 @@ private:
             cairo_paint(cairo);
             cairo_restore(cairo);
         }
-        setColour(cairo, m_settings.textColour);
-        const double origin = part.top + samplePadding - lines[part.firstLine].top;
-        for (qsizetype i = part.firstLine; i < part.endLine; ++i) {
-            cairo_move_to(cairo, samplePadding + lines[i].left, origin + lines[i].baseline);
-            pango_cairo_show_layout_line(cairo, lines[i].line);
-        }
+        sample.drawLines(cairo, samplePadding, part.top + samplePadding, part.firstLine,
+                         part.endLine);
         cairo_restore(cairo);
     }
 

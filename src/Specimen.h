@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Fonts.h"
+#include "ProofSettings.h"
 
 #include <QColor>
 #include <QImage>
@@ -21,6 +22,8 @@ struct SampleSettings {
     QColor backgroundColour = Qt::white;
     // Drawn at the top left of every sample, at the size it has on a 96 dpi screen; null for none.
     QImage picture;
+    // A waterfall of sizes in place of `size`, the OpenType features and variable axes.
+    ProofSettings proof;
 };
 
 // Told how far the sheet has come, in steps out of a total (each family is laid out, then drawn);
@@ -28,8 +31,9 @@ struct SampleSettings {
 using SpecimenProgress = std::function<bool(int done, int total)>;
 
 // Writes a specimen sheet as a PDF: A4 pages, one block per family in the given order, its name
-// in small type in the interface face (with the note of the characters it lacks), then its sample;
-// every page's footer gives the date, the settings and the page number. Commits the output once
+// in small type in the interface face (with the note of the characters it lacks), then its sample
+// (a waterfall of the proof's sizes when it has some, see Waterfall); every page's footer gives
+// the date, the settings and the page number. Commits the output once
 // complete. Returns the number of pages, or nothing when stopped (the output is then not
 // committed). Throws EFCreateError when the output cannot be written.
 std::optional<int> writeSpecimen(const QStringList& families, const SampleSettings& settings,
