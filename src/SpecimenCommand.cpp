@@ -7,6 +7,7 @@
 #include "Fonts.h"
 #include "FrenchQtTexts.h"
 #include "OutputFile.h"
+#include "ProofSettings.h"
 #include "Specimen.h"
 
 #include <QCommandLineParser>
@@ -112,6 +113,21 @@ void defineOptions(QCommandLineParser& parser) {
              .arg(largestSize)
              .arg(SampleSettings().size),
          QStringLiteral("taille")},
+        {QStringLiteral("waterfall"),
+         QStringLiteral("Les échantillons en cascade, à chacune de ces tailles en points, de %1 à "
+                        "%2, séparées par des virgules (8,12,24,72), au lieu de --size.")
+             .arg(smallestWaterfallSize)
+             .arg(largestWaterfallSize),
+         QStringLiteral("tailles")},
+        {QStringLiteral("features"),
+         QStringLiteral("Les fonctionnalités OpenType des échantillons, séparées par des "
+                        "virgules : liga ou +liga l'active, -calt la désactive, salt=2 choisit sa "
+                        "variante 2. Une police ignore celles qu'elle n'a pas."),
+         QStringLiteral("liste")},
+        {QStringLiteral("axes"),
+         QStringLiteral("Les axes des polices variables, séparés par des virgules, avec un point "
+                        "décimal : wght=700,wdth=80. Une police ignore ceux qu'elle n'a pas."),
+         QStringLiteral("liste")},
         {QStringLiteral("list"),
          QStringLiteral("Écrit sur la sortie standard les familles que la liste montre, une par "
                         "ligne, dans son ordre (« Default » est la police de l'interface).")},
@@ -211,7 +227,9 @@ QStringList listedFamilies(const QCommandLineParser& parser) {
 QString readListing(const QCommandLineParser& parser) {
     if (parser.isSet(QStringLiteral("specimen")))
         throw BadArgument{QStringLiteral("--list et --specimen ne vont pas ensemble")};
-    for (const QString& sheetOnly : {QStringLiteral("text"), QStringLiteral("size")})
+    for (const QString& sheetOnly :
+         {QStringLiteral("text"), QStringLiteral("size"), QStringLiteral("waterfall"),
+          QStringLiteral("features"), QStringLiteral("axes")})
         if (parser.isSet(sheetOnly))
             throw BadArgument{
                 QStringLiteral("--%1 règle la planche, que --list n'écrit pas").arg(sheetOnly)};
@@ -219,6 +237,32 @@ QString readListing(const QCommandLineParser& parser) {
     for (const QString& family : listedFamilies(parser))
         listing += family + u'\n';
     return listing;
+}
+
+// An option's value read by one of the proof's parsers; throws BadArgument with its reason.
+template <typename Parse>
+auto parsedValue(const QCommandLineParser& parser, const QString& option, Parse parse) {
+    QString error;
+    const auto parsed = parse(nonEmptyValue(parser, option), &error);
+    if (!parsed)
+        throw BadArgument{QStringLiteral("--%1 : %2").arg(option, error)};
+    return *parsed;
+}
+
+// The waterfall's sizes, the features and the axes the options set; throws BadArgument.
+ProofSettings readProof(const QCommandLineParser& parser) {
+    ProofSettings proof;
+    if (parser.isSet(QStringLiteral("waterfall"))) {
+        if (parser.isSet(QStringLiteral("size")))
+            throw BadArgument{QStringLiteral("--waterfall et --size ne vont pas ensemble : "
+                                             "--waterfall donne les tailles")};
+        proof.sizes = parsedValue(parser, QStringLiteral("waterfall"), parseWaterfallSizes);
+    }
+    if (parser.isSet(QStringLiteral("features")))
+        proof.features = parsedValue(parser, QStringLiteral("features"), parseFeatures);
+    if (parser.isSet(QStringLiteral("axes")))
+        proof.axes = parsedValue(parser, QStringLiteral("axes"), parseAxes);
+    return proof;
 }
 
 // What the sheet is to hold, from the parsed options; throws BadArgument.
@@ -254,6 +298,7 @@ SpecimenRequest readRequest(const QCommandLineParser& parser) {
                                   .arg(size)};
     }
     request.settings.style = styleOf(parser);
+    request.settings.proof = readProof(parser);
     request.families = listedFamilies(parser);
     return request;
 }

@@ -6,8 +6,8 @@
 bool isCommandLineRun(int argc, char** argv);
 
 // The command line's work, with no window, no display and no icon file:
-//   glyphora --specimen FILE.pdf [--text TEXT] [--size N] [--bold] [--italic] [--families FILE]
-//            [FILTERS]
+//   glyphora --specimen FILE.pdf [--text TEXT] [--size N | --waterfall SIZES] [--features LIST]
+//            [--axes LIST] [--bold] [--italic] [--families FILE] [FILTERS]
 // writes the specimen sheet of the installed families (or of the families the file names, one a
 // line) into FILE.pdf, or onto standard output for "-" unless it is a terminal;
 //   glyphora --list [--bold] [--italic] [--families FILE] [FILTERS]
@@ -16,5 +16,6 @@ bool isCommandLineRun(int argc, char** argv);
 // keep only the families that pass them all (FamilyFilter, asked of the font catalogue with the
 // style of --bold and --italic); --help and --version print what they say. Returns the exit
 // code: 0 when done, 1 when the sheet could not be written, 2 for a bad argument (an empty
-// filter, a language fontconfig does not know); errors are printed on standard error.
+// filter, a language fontconfig does not know, a size out of range, a bad OpenType tag, a value
+// that is no number, both --size and --waterfall); errors are printed on standard error.
 int runCommandLine(int argc, char** argv);

@@ -131,6 +131,24 @@ QString addTestFamilies(const QTemporaryDir& dir) {
              cjkFonts.toHtmlEscaped(), cjkCollection.toHtmlEscaped(), leftOut);
 }
 
+// Fira Code, a face of many OpenType features.
+const QString firaCode = QStringLiteral("Fira Code");
+const QString firaCodeFile =
+    QStringLiteral("/usr/share/fonts/truetype/firacode/FiraCode-Regular.ttf");
+
+// A font file installed for the application while it lives.
+class InstalledFont {
+public:
+    explicit InstalledFont(const QString& file) : m_id(QFontDatabase::addApplicationFont(file)) {
+        if (m_id < 0)
+            qFatal("cannot install %s", qPrintable(file));
+    }
+    ~InstalledFont() { QFontDatabase::removeApplicationFont(m_id); }
+
+private:
+    const int m_id;
+};
+
 // A sheet written to a file, as the main window writes it.
 std::optional<int> writeSpecimenFile(const QStringList& families, const SampleSettings& settings,
                                      const QString& path, const SpecimenProgress& progress = {}) {
@@ -491,6 +509,56 @@ private slots:
         QCOMPARE(spaces, QStringLiteral(" "));
     }
 
+    // A waterfall reads back in the order it is drawn with its sample once a size, after the
+    // size's label (pdftotext's reading order takes the labels for a column), whatever the
+    // features: Fira Code's contextual ligatures (a glyph of its own for "->" and "www"), its
+    // alternates, DejaVu Sans's "ffi".
+    void waterfallReadsBack_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("features");
+        const QString code = QStringLiteral("a->b www == r0");
+        QTest::newRow("ligatures") << firaCode << code << QString();
+        QTest::newRow("ligatures off") << firaCode << code << QStringLiteral("-calt");
+        QTest::newRow("alternates") << firaCode << code << QStringLiteral("ss01,zero,onum");
+        QTest::newRow("a ligature of three letters")
+            << QStringLiteral("DejaVu Sans") << QStringLiteral("office affiné") << QString();
+    }
+    void waterfallReadsBack() {
+        const InstalledFont fira(firaCodeFile);
+        QFETCH(QString, family);
+        QFETCH(QString, text);
+        QFETCH(QString, features);
+        SampleSettings settings = sampleOf(text);
+        settings.proof.sizes = {10, 24, 48};
+        QString error;
+        settings.proof.features = parseFeatures(features, &error).value();
+        const QString pdf = path(QStringLiteral("sheet.pdf"));
+        QVERIFY(writeSpecimenFile({family}, settings, pdf));
+        QCOMPARE(blockLinesOf(textOf(pdf)),
+                 QStringList({family, "10 pt " + text, "24 pt " + text, "48 pt " + text}));
+    }
+
+    // The sheet draws a variable face at the instance of its axes.
+    void sheetDrawsTheInstance() {
+        const InstalledFont inter(
+            QStringLiteral("/usr/share/fonts/truetype/inter-vf/Inter.var.ttf"));
+        const auto inkAt = [&](const QString& axes) {
+            SampleSettings settings = sampleOf(QStringLiteral("Hamburgefonstiv"));
+            settings.size = 60;
+            QString error;
+            settings.proof.axes = parseAxes(axes, &error).value();
+            const QString pdf = path(axes + QStringLiteral(".pdf"));
+            writeSpecimenFile({QStringLiteral("Inter")}, settings, pdf);
+            const QString folder = path(axes);
+            QDir().mkdir(folder);
+            return inkOf(picturesOf(pdf, folder).value(0));
+        };
+        const qint64 thin = inkAt(QStringLiteral("wght=100"));
+        const qint64 black = inkAt(QStringLiteral("wght=900"));
+        QVERIFY2(black > 2 * thin, qPrintable(QStringLiteral("%1 %2").arg(thin).arg(black)));
+    }
+
     // A sample longer than a page goes on over the next pages, broken between two lines, each
     // page's part on its background; every page keeps its footer, never painted over.
     void longSampleFlowsOntoNextPages_data() {
@@ -779,22 +847,50 @@ private slots:
         QTest::addColumn<QStringList>("families");
         QTest::addColumn<QString>("sample");
         QTest::addColumn<QString>("footer");
+        QTest::addColumn<QStringList>("sizes"); // a waterfall's labels
         QTest::newRow("the installed families")
             << QStringList{"--specimen", "sheet.pdf"} << QByteArray() << QStringList()
             << QStringLiteral("Portez ce vieux whisky au juge blond qui fume")
-            << QStringLiteral("30 points, texte #000000 sur fond #ffffff");
+            << QStringLiteral("30 points, texte #000000 sur fond #ffffff") << QStringList();
         QTest::newRow("every setting, families from a file")
             << QStringList{"--specimen", "sheet.pdf", "--text",   "Éôà",        "--size",
                            "12",         "--bold",    "--italic", "--families", "familles.txt"}
             << QByteArray("\xEF\xBB\xBFLiberation Serif\r\n\r\nDejaVu Sans Mono\n")
             << QStringList{"Liberation Serif", "DejaVu Sans Mono"} << QStringLiteral("Éôà")
-            << QStringLiteral("12 points, gras, italique, texte #000000 sur fond #ffffff");
+            << QStringLiteral("12 points, gras, italique, texte #000000 sur fond #ffffff")
+            << QStringList();
+        // A value that starts with a dash is the option's, after a space as after "=".
+        QTest::newRow("a waterfall, a feature off, an axis")
+            << QStringList{"--specimen",  "sheet.pdf", "--text",     "Wagon",
+                           "--waterfall", "8, 12,72",  "--features", "-calt",
+                           "--axes",      "slnt=-10",  "--families", "familles.txt"}
+            << QByteArray("DejaVu Sans\nLiberation Serif\n")
+            << QStringList{"DejaVu Sans", "Liberation Serif"} << QStringLiteral("Wagon")
+            << QStringLiteral("8, 12 et 72 points, fonctionnalités -calt, axes slnt=-10, texte "
+                              "#000000 sur fond #ffffff")
+            << QStringList{"8 pt", "12 pt", "72 pt"};
+        QTest::newRow("features and axes after an equals sign, bold")
+            << QStringList{"--specimen",
+                           "sheet.pdf",
+                           "--text",
+                           "Wagon",
+                           "--waterfall=10",
+                           "--features=-liga,+ss01,salt=2",
+                           "--axes=wght=700,wdth=80.5",
+                           "--bold",
+                           "--families",
+                           "familles.txt"}
+            << QByteArray("DejaVu Sans\n") << QStringList{"DejaVu Sans"} << QStringLiteral("Wagon")
+            << QStringLiteral("10 points, gras, fonctionnalités -liga +ss01 salt=2, axes wght=700 "
+                              "wdth=80.5, texte #000000 sur fond #ffffff")
+            << QStringList{"10 pt"};
     }
     void commandLineSheets() {
         QFETCH(QStringList, arguments);
         QFETCH(QByteArray, familyFile);
         QFETCH(QStringList, families);
         QFETCH(QString, sample);
+        QFETCH(QStringList, sizes);
         if (!familyFile.isNull())
             writeFile(path(QStringLiteral("familles.txt")), familyFile);
         if (families.isEmpty()) {
@@ -815,8 +911,13 @@ private slots:
         for (const QString& family : families)
             if (family == greekFamily || family == doubleFamily)
                 blocks << text.filter(family).value(0) << QString(sample).remove(u' ');
-            else
+            else if (sizes.isEmpty())
                 blocks << family << sample;
+            else {
+                blocks << family;
+                for (const QString& size : sizes)
+                    blocks << size + u' ' + sample;
+            }
         QCOMPARE(blockLinesOf(text).join(u' '), blocks.join(u' '));
         QFETCH(QString, footer);
         QVERIFY(!footersOf(text).isEmpty());
@@ -889,6 +990,46 @@ private slots:
                            "-geometry",     "10x10+1+1", "--title",   "T",        "-style=fusion",
                            "-qwindowtitle", "T",         "-name",     "n",        "-nograb"}
             << none << 0 << QStringLiteral("glyphora 1.02\n") << QString();
+        const QString proof = QStringLiteral("glyphora: --%1 : %2\n");
+        const QString waterfallSize =
+            QStringLiteral("la taille doit être un nombre entier de 1 à 300, pas « %1 »");
+        QTest::newRow("waterfall size 0")
+            << QStringList{"--specimen", "a.pdf", "--waterfall", "8,0"} << none << 2 << QString()
+            << proof.arg("waterfall", waterfallSize.arg("0"));
+        QTest::newRow("waterfall size 301")
+            << QStringList{"--specimen", "a.pdf", "--waterfall=12,301"} << none << 2 << QString()
+            << proof.arg("waterfall", waterfallSize.arg("301"));
+        QTest::newRow("waterfall size in words")
+            << QStringList{"--specimen", "a.pdf", "--waterfall", "8,douze"} << none << 2
+            << QString() << proof.arg("waterfall", waterfallSize.arg("douze"));
+        QTest::newRow("waterfall and size")
+            << QStringList{"--specimen", "a.pdf", "--size", "12", "--waterfall", "8,12"} << none
+            << 2 << QString()
+            << QStringLiteral("glyphora: --waterfall et --size ne vont pas ensemble : "
+                              "--waterfall donne les tailles\n");
+        QTest::newRow("a feature's tag too short")
+            << QStringList{"--specimen", "a.pdf", "--features", "-lig"} << none << 2 << QString()
+            << proof.arg("features", "« lig » n'est pas une étiquette OpenType, de quatre "
+                                     "caractères comme liga ou wght");
+        QTest::newRow("a feature's value no number")
+            << QStringList{"--specimen", "a.pdf", "--features=liga,salt=x"} << none << 2
+            << QString()
+            << proof.arg("features", "la valeur de « salt » doit être un nombre entier positif "
+                                     "ou nul, pas « x »");
+        QTest::newRow("no features")
+            << QStringList{"--specimen", "a.pdf", "--features", ""} << none << 2 << QString()
+            << QStringLiteral("glyphora: la valeur de --features est vide\n");
+        QTest::newRow("an axis's value no number")
+            << QStringList{"--specimen", "a.pdf", "--axes", "wght=gras"} << none << 2 << QString()
+            << proof.arg("axes", "la valeur de l'axe « wght » doit être un nombre, avec un point "
+                                 "décimal, pas « gras »");
+        QTest::newRow("an axis without its value")
+            << QStringList{"--specimen", "a.pdf", "--axes", "wght=700,wdth"} << none << 2
+            << QString()
+            << proof.arg("axes", "« wdth » : il manque la valeur de l'axe, comme dans wght=700");
+        QTest::newRow("a waterfall without a sheet")
+            << QStringList{"--list", "--waterfall", "12"} << none << 2 << QString()
+            << QStringLiteral("glyphora: --waterfall règle la planche, que --list n'écrit pas\n");
         QTest::newRow("a full device")
             << QStringList{"--specimen", "/dev/full"} << none << 1 << QString()
             << QStringLiteral("glyphora: Ne peut créer le fichier "
@@ -918,7 +1059,8 @@ private slots:
         for (const char* option :
              {"--specimen <fichier>", "--text <texte>", "--size <taille>", "--bold", "--italic",
               "--families <fichier>", "--version", "--list", "--covers <texte>", "--lang <codes>",
-              "--mono", "--name <partie>"})
+              "--mono", "--name <partie>", "--waterfall <tailles>", "--features <liste>",
+              "--axes <liste>"})
             QVERIFY2(help.contains(QString::fromUtf8(option)), option);
     }
 
