@@ -115,7 +115,7 @@ void defineOptions(QCommandLineParser& parser) {
          QStringLiteral("taille")},
         {QStringLiteral("waterfall"),
          QStringLiteral("Les échantillons en cascade, à chacune de ces tailles en points, de %1 à "
-                        "%2, séparées par des virgules (8,12,24,72), au lieu de --size.")
+                        "%2, séparées par des virgules (par exemple 8,12,24,72), au lieu de --size.")
              .arg(smallestWaterfallSize)
              .arg(largestWaterfallSize),
          QStringLiteral("tailles")},
