@@ -114,8 +114,9 @@ void defineOptions(QCommandLineParser& parser) {
              .arg(SampleSettings().size),
          QStringLiteral("taille")},
         {QStringLiteral("waterfall"),
-         QStringLiteral("Les échantillons en cascade, à chacune de ces tailles en points, de %1 à "
-                        "%2, séparées par des virgules (par exemple 8,12,24,72), au lieu de --size.")
+         QStringLiteral("Les échantillons en cascade, à chacune de ces tailles en points, de %1 "
+                        "à %2, séparées par des virgules (par exemple 8,12,24,72), au lieu de "
+                        "--size.")
              .arg(smallestWaterfallSize)
              .arg(largestWaterfallSize),
          QStringLiteral("tailles")},
