@@ -639,14 +639,11 @@ private slots:
     // A family Qt draws from Type 1 files only, which Pango cannot draw, is said so, with no
     // sample in another family's face.
     void familyOfTypeOneFacesIsSaidSo() {
-        const int font = QFontDatabase::addApplicationFont(
+        const InstalledFont typeOne(
             QStringLiteral("/usr/share/fonts/type1/urw-base35/C059-Roman.t1"));
-        QVERIFY(font >= 0);
         const QString pdf = path(QStringLiteral("sheet.pdf"));
-        const bool written = bool(
+        QVERIFY(
             writeSpecimenFile({QStringLiteral("C059")}, sampleOf(QStringLiteral("Wagon")), pdf));
-        QFontDatabase::removeApplicationFont(font);
-        QVERIFY(written);
         QCOMPARE(blockLinesOf(textOf(pdf)),
                  QStringList({"C059 format de police non pris en charge"}));
     }
