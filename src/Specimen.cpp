@@ -41,7 +41,7 @@ const QColor footerColour(0x55, 0x55, 0x55);
 
 // Draws a layout with its top left corner at a point.
 void drawLabel(cairo_t* cairo, PangoLayout* label, double x, double y, const QColor& colour) {
-    setColour(cairo, colour);
+    setSourceColour(cairo, colour);
     cairo_move_to(cairo, x, y);
     pango_cairo_show_layout(cairo, label);
 }
@@ -281,7 +281,7 @@ private:
         cairo_save(cairo);
         cairo_rectangle(cairo, 0, part.top, areaWidth, part.height);
         cairo_clip(cairo);
-        setColour(cairo, m_settings.backgroundColour);
+        setSourceColour(cairo, m_settings.backgroundColour);
         cairo_paint(cairo);
         if (picture) {
             cairo_save(cairo);

@@ -194,7 +194,7 @@ void Waterfall::draw(cairo_t* cairo, double x, double y) const {
 
 void Waterfall::drawLines(cairo_t* cairo, double x, double y, qsizetype first,
                           qsizetype end) const {
-    setColour(cairo, m_colour);
+    setSourceColour(cairo, m_colour);
     const double origin = y - m_lines[first].top;
     for (qsizetype i = first; i < end; ++i) {
         const SampleLine& line = m_lines[i];
@@ -208,7 +208,7 @@ void Waterfall::drawLines(cairo_t* cairo, double x, double y, qsizetype first,
     }
 }
 
-void setColour(cairo_t* cairo, const QColor& colour) {
+void setSourceColour(cairo_t* cairo, const QColor& colour) {
     cairo_set_source_rgba(cairo, colour.redF(), colour.greenF(), colour.blueF(), colour.alphaF());
 }
 

@@ -53,7 +53,7 @@ private:
 };
 
 // The colour of what cairo draws next.
-void setColour(cairo_t* cairo, const QColor& colour);
+void setSourceColour(cairo_t* cairo, const QColor& colour);
 
 // The waterfall drawn for a screen, at `width` device-independent pixels (a point a pixel) and the
 // device pixel ratio, on the settings' background colour, in Format_ARGB32_Premultiplied. A null
