@@ -5,7 +5,6 @@
 #include "Specimen.h"
 #include "Waterfall.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
