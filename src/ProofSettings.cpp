@@ -6,7 +6,7 @@
 
 namespace {
 
-// The text's items, trimmed; nothing when one is empty, with the reason naming what it should be.
+// The text's items, trimmed; nothing when one is empty, with the reason in *error.
 std::optional<QStringList> itemsOf(const QString& text, const QString& emptyItem, QString* error) {
     QStringList items = text.split(u',');
     for (QString& item : items) {
@@ -19,6 +19,7 @@ std::optional<QStringList> itemsOf(const QString& text, const QString& emptyItem
     return items;
 }
 
+// A tag as the user typed it; nothing for one the lists do not take, with the reason in *error.
 std::optional<QByteArray> tagOf(const QString& text, QString* error) {
     const QByteArray tag = text.toLatin1();
     const bool ascii =
