@@ -14,8 +14,8 @@
 
 // A face's OpenType features, variation axes and named instances, compared with what fontTools
 // reads from the same files: a font of many stylistic sets and character variants (Fira Code), a
-// variable font (Inter), DejaVu Sans, the second face of a collection, and files that are no font,
-// cut short or not files at all.
+// variable font (Inter), DejaVu Sans, a font built with features of its own, the second face of a
+// collection, and files that are no font, cut short or not files at all.
 
 namespace {
 
@@ -108,6 +108,55 @@ from fontTools.ttLib import TTFont
 entry = TTFont(sys.argv[1], lazy=True).reader.tables[sys.argv[3]]
 end = entry.offset + (entry.length // 2 if len(sys.argv) > 4 else 0)
 open(sys.argv[2], "wb").write(open(sys.argv[1], "rb").read()[:end])
+)");
+
+// DejaVu Sans (argv[1]) with features of its own instead of its layout tables, written to argv[2]:
+// stylistic sets named in German, English and French, and in French alone, the last registered
+// stylistic set and the tag after it, unnamed; a character variant
+// of three alternates with its name; stylistic alternates that differ with the language, the
+// most of them neither in the first nor in the last of the feature's records.
+const QString builtFeaturesScript = QStringLiteral(R"(
+import sys
+from fontTools.ttLib import TTFont
+from fontTools.feaLib.builder import addOpenTypeFeaturesFromString
+font = TTFont(sys.argv[1])
+for tag in ("GSUB", "GPOS", "GDEF"):
+    if tag in font:
+        del font[tag]
+addOpenTypeFeaturesFromString(font, """
+languagesystem DFLT dflt;
+languagesystem latn dflt;
+languagesystem latn TRK;
+languagesystem latn AZE;
+feature ss01 {
+    featureNames {
+        name 3 1 0x0407 "Erster Satz";
+        name 3 1 0x0409 "First set";
+        name 3 1 0x040C "Premier jeu";
+    };
+    sub a by b;
+} ss01;
+feature ss02 {
+    featureNames { name 3 1 0x040C "Deuxième jeu"; };
+    sub a by c;
+} ss02;
+feature ss20 { sub b by c; } ss20;
+feature ss21 { sub b by d; } ss21;
+feature cv01 {
+    cvParameters { FeatUILabelNameID { name 3 1 0x0409 "Open a"; }; };
+    sub a from [b c d];
+} cv01;
+feature salt {
+    script latn;
+    language dflt;
+    sub a from [b c];
+    language TRK exclude_dflt;
+    sub a from [b c d e f];
+    language AZE exclude_dflt;
+    sub a from [b];
+} salt;
+""")
+font.save(sys.argv[2])
 )");
 
 QJsonObject referenceFor(const QString& file, int index) {
@@ -207,6 +256,9 @@ void TestFaceOpenType::initTestCase() {
     writeFile(filePath("notes.ttf"), "Ceci n'est pas une police.\n");
     writeFile(filePath("empty.ttf"), {});
     writeFile(filePath("header.ttf"), bytesOf(firaCode).left(12));
+    if (run(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), builtFeaturesScript, dejaVuSans, filePath("features.ttf")}) != 0)
+        qFatal("python3-fonttools could not build the test font");
     cutFont(firaCode, filePath("fira-nameless.ttf"), QStringLiteral("name"));
     cutFont(inter, filePath("inter-without-fvar.ttf"), QStringLiteral("fvar"));
     cutFont(firaCode, filePath("fira-half-gsub.ttf"), QStringLiteral("GSUB"), true);
@@ -222,6 +274,7 @@ void TestFaceOpenType::readsWhatFontToolsReads_data() {
     QTest::newRow("Inter variable") << inter << 0 << true;
     QTest::newRow("Inter, a named instance's index") << inter << 0x30000 << true;
     QTest::newRow("DejaVu Sans") << dejaVuSans << 0 << true;
+    QTest::newRow("features built for the test") << filePath("features.ttf") << 0 << true;
     QTest::newRow("collection, second face") << cjkCollection << 1 << true;
     QTest::newRow("collection, second face's instance") << cjkCollection << 0x10001 << true;
     QTest::newRow("collection, past its last face") << cjkCollection << 10 << false;
@@ -267,11 +320,25 @@ void TestFaceOpenType::featureNamesAndDefaults_data() {
         << false;
     QTest::newRow("character variant named by the font")
         << inter << QByteArray("cv11") << QStringLiteral("cv11 — Single-storey a") << false;
+    QTest::newRow("stylistic set named in English among other languages")
+        << filePath("features.ttf") << QByteArray("ss01") << QStringLiteral("ss01 — First set")
+        << false;
+    QTest::newRow("stylistic set named in French alone")
+        << filePath("features.ttf") << QByteArray("ss02") << QStringLiteral("ss02 — Deuxième jeu")
+        << false;
     QTest::newRow("stylistic set, font's name cut off")
         << filePath("fira-nameless.ttf") << QByteArray("ss03")
         << QStringLiteral("ss03 — Jeu stylistique 3") << false;
     QTest::newRow("character variant the font leaves unnamed")
         << firaCode << QByteArray("cv07") << QStringLiteral("cv07 — Variante de caractère 7")
+        << false;
+    QTest::newRow("last stylistic set, unnamed")
+        << filePath("features.ttf") << QByteArray("ss20")
+        << QStringLiteral("ss20 — Jeu stylistique 20") << false;
+    QTest::newRow("unregistered stylistic set")
+        << filePath("features.ttf") << QByteArray("ss21") << QStringLiteral("ss21") << false;
+    QTest::newRow("character variant of two digits, unnamed")
+        << firaCode << QByteArray("cv16") << QStringLiteral("cv16 — Variante de caractère 16")
         << false;
     QTest::newRow("contextual alternates")
         << firaCode << QByteArray("calt") << QStringLiteral("calt — Variantes contextuelles")
@@ -318,9 +385,11 @@ void TestFaceOpenType::pipeWithoutWriter() {
     std::future<FaceOpenType> reading = std::async(
         std::launch::async, [&] { return readFaceOpenType(QFile::decodeName(pipe), 0); });
     if (reading.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
-        // Lets the blocked reading end (an empty pipe is read to its end) before failing.
-        close(open(pipe.constData(), O_WRONLY));
-        reading.wait();
+        // Lets the blocked reading end before failing: a writer that comes and goes at once
+        // opens the pipe to whoever waits for it, and gives them its end.
+        while (reading.wait_for(std::chrono::milliseconds(50)) == std::future_status::timeout)
+            if (const int writer = open(pipe.constData(), O_WRONLY | O_NONBLOCK); writer >= 0)
+                close(writer);
         QFAIL("the reading waited for a writer to the pipe");
     }
     const FaceOpenType face = reading.get();
