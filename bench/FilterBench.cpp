@@ -117,7 +117,7 @@ QList<FontFaceFile> facesWithoutSpacing() {
     return faces;
 }
 
-// The part of the catalogue's building that reads font files.
+// What a filter for fixed width reads of font files, once, the first time it is asked.
 void postTableFlags(benchmark::State& state) {
     const QList<FontFaceFile> faces = facesWithoutSpacing();
     int fixed = 0;

@@ -165,8 +165,8 @@ QList<ReportLine> lines() {
          {"FcFontList: %1", {{"catalogue/fclist", Seconds}}},
          ProgramToReference,
          Goal{RatioAtMost, 1.5, "≤ 1.5"}},
-        {{"Of the building: the PostScript table's isFixedPitch of the %1 faces fontconfig gives "
-          "no spacing (%2 fixed)",
+        {{"Not in the building, read once when a filter first asks for fixed width: the "
+          "PostScript table's isFixedPitch of the %1 faces fontconfig gives no spacing (%2 fixed)",
           {{"catalogue/post-flags:faces", Count}, {"catalogue/post-flags:fixed", Count}}},
          {"%1", {{"catalogue/post-flags", Seconds}}},
          {"catalogue: %1", {{"catalogue/build", Seconds}}},

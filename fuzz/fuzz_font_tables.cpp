@@ -1,3 +1,4 @@
+#include "FaceOpenType.h"
 #include "FontTables.h"
 
 #include <QByteArray>
@@ -5,15 +6,34 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace {
+
+// A face's features each once and sorted, every named instance placed on every axis.
+void checkOpenType(const FaceOpenType& face) {
+    for (qsizetype i = 1; i < face.features.size(); ++i)
+        if (!(face.features[i - 1].tag < face.features[i].tag))
+            __builtin_trap();
+    for (const OpenTypeFeature& feature : face.features)
+        if (feature.alternates < 0)
+            __builtin_trap();
+    for (const NamedInstance& instance : face.instances)
+        if (instance.coordinates.size() != face.axes.size())
+            __builtin_trap();
+}
+
+} // namespace
+
 // The font-table reader returns nothing for a file it cannot use, so any crash, sanitizer report
 // or broken promise about its result is a finding. Each input is read as a single font, as the
 // second face of a collection and as an instance of a variable font, then measured at sizes from
-// none to the largest; its PostScript table's fixed-pitch flag is read too.
+// none to the largest; its PostScript table's fixed-pitch flag and its OpenType features and axes
+// are read too.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const int faceIndex : {0, 1, 0x10000}) {
         parseFixedPitch(bytes, faceIndex);
+        checkOpenType(readFaceOpenType(bytes, faceIndex));
         const std::optional<FontLineMetrics> metrics = parseFontMetrics(bytes, faceIndex);
         if (!metrics)
             continue;

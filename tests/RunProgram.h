@@ -4,6 +4,7 @@
 // what it wrote (fontconfig's, poppler's), and fontTools' scripts.
 
 #include <QByteArray>
+#include <QDebug>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -19,8 +20,14 @@ inline int run(const QString& program, const QStringList& arguments, QByteArray*
         process.setProcessEnvironment(environment);
     process.setWorkingDirectory(folder);
     process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        // Said, so that a failing check shows whether it hung or crashed, and what it wrote.
+        qWarning("%s %s: %s; its standard error: %s", qPrintable(program),
+                 qPrintable(arguments.join(u' ')),
+                 process.state() == QProcess::NotRunning ? "crashed" : "still running after 2 min",
+                 process.readAllStandardError().constData());
         return -1;
+    }
     if (output)
         *output = process.readAllStandardOutput();
     if (errors)

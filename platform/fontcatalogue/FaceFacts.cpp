@@ -9,14 +9,28 @@
 #include <algorithm>
 #include <array>
 #include <fontconfig/fontconfig.h>
+#include <optional>
 
 namespace {
 
-// What fontconfig knows of a face. The character and language sets belong to the font set read.
+// What fontconfig knows of a face. The file's name and the character and language sets belong to
+// the font set read.
 struct FaceRecord {
     const FcCharSet* characters = nullptr;
     const FcLangSet* languages = nullptr;
-    bool fixedWidth = false;
+    const char* file = nullptr;
+    int index = 0;
+    // fontconfig gives a spacing only to faces it found fixed by their glyphs' widths; for the
+    // others the file's PostScript table tells, read when first asked: most faces are never
+    // asked, and opening every file would cost ten times fontconfig's listing.
+    mutable std::optional<bool> fixedWidth;
+
+    bool isFixedWidth() const {
+        if (!fixedWidth)
+            fixedWidth = fontFileFixedPitch(QByteArray::fromRawData(file, qstrlen(file)), index)
+                             .value_or(false);
+        return *fixedWidth;
+    }
 };
 
 struct FontSetDeleter {
@@ -110,12 +124,11 @@ struct PreparedFilter {
 
     bool needsFace() const { return !sample.asksNothing() || languages || filter.fixedWidthOnly; }
 
+    // The spacing last: it may have to read the face's file.
     bool passes(const FaceRecord& face) const {
-        if (filter.fixedWidthOnly && !face.fixedWidth)
-            return false;
         if (languages && !FcLangSetContains(face.languages, languages.get()))
             return false;
-        return sample.drawnBy(face);
+        return sample.drawnBy(face) && (!filter.fixedWidthOnly || face.isFixedWidth());
     }
 
     FamilyFilter filter;
@@ -211,13 +224,15 @@ std::shared_ptr<const FaceFacts> FaceFacts::readInstalled() {
         FcPatternGetInteger(font, FC_INDEX, 0, &index);
         record.characters = characters;
         record.languages = languages;
-        const QByteArray path(reinterpret_cast<const char*>(file));
+        record.file = reinterpret_cast<const char*>(file);
+        record.index = index;
         int spacing = 0;
-        // fontconfig gives a spacing only to faces it found fixed by their glyphs' widths.
-        record.fixedWidth = FcPatternGetInteger(font, FC_SPACING, 0, &spacing) == FcResultMatch
-                                ? isFixedSpacing(spacing)
-                                : fontFileFixedPitch(path, index).value_or(false);
-        faces.insert(FontFaceFile{path, index}, record);
+        if (FcPatternGetInteger(font, FC_SPACING, 0, &spacing) == FcResultMatch)
+            record.fixedWidth = isFixedSpacing(spacing);
+        // The key shares the font set's copy of the name, which lives as long as the facts.
+        faces.insert(
+            FontFaceFile{QByteArray::fromRawData(record.file, qstrlen(record.file)), index},
+            record);
     }
     return facts;
 }

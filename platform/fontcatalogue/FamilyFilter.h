@@ -55,7 +55,7 @@ class FaceFacts {
 public:
     // The facts of the fonts installed now (fontconfig's current configuration): one FcFontList
     // of every face's file, index, characters, languages and spacing; for a face fontconfig gives
-    // no spacing, its PostScript table's isFixedPitch.
+    // no spacing, its PostScript table's isFixedPitch, read when a filter first asks for it.
     static std::shared_ptr<const FaceFacts> readInstalled();
     ~FaceFacts();
 
