@@ -17,6 +17,7 @@
 #include "ui_Fontlist.h"
 
 #include <QCheckBox>
+#include <QMenu>
 #include <QProgressDialog>
 
 TFormprincipal* Formprincipal = nullptr;
@@ -27,6 +28,8 @@ namespace {
 constexpr int exportProgressDelay = 500; // milliseconds
 // Wide enough for a window manager to show the dialog's whole title.
 constexpr int exportProgressWidth = 320;
+// Marks the "Fichier" menu's items that act on the name label's family.
+constexpr const char* familyCommandProperty = "glyphoraFamilyCommand";
 
 } // namespace
 
@@ -40,7 +43,8 @@ TFormprincipal::TFormprincipal(QWidget* parent)
       CheckBoxMajuscule(ui->CheckBoxMajuscule), BitBtn1(ui->BitBtn1),
       TrackBarTaille(ui->TrackBarTaille), PanelCouleur(ui->PanelCouleur),
       PanelCoulFond(ui->PanelCoulFond), Image1(ui->Image1),
-      MSOfficeCaption1(new TMSOfficeCaption(this)), MainMenu1(new TMainMenu(this)) {
+      MSOfficeCaption1(new TMSOfficeCaption(this)), MainMenu1(new TMainMenu(this)),
+      RowMenu(new QMenu(this)) {
     setUpWindow();
     setUpFontList();
     connectHandlers();
@@ -93,6 +97,10 @@ void TFormprincipal::setUpFontList() {
     };
     ListBox1->OnClick = [this] { ListBox1Click(); };
     ListBox1->OnDblClick = [this] { ListBox1DblClick(); };
+    ListBox1->OnRowMenu = [this](int index, const QPoint& globalPosition) {
+        ListBox1RowMenu(index, globalPosition);
+    };
+    RowMenu->setAccessibleName(QStringLiteral("Menu de la typo"));
 }
 
 void TFormprincipal::connectHandlers() {
@@ -221,6 +229,37 @@ void TFormprincipal::ListBox1Click() {
 
 void TFormprincipal::ListBox1DblClick() {
     FormListe->ListBox1->Items()->Add(FontLabel->text());
+}
+
+void TFormprincipal::ListBox1RowMenu(int index, const QPoint& globalPosition) {
+    if (RowMenu->isEmpty())
+        return;
+    m_rowMenuFamily = ListBox1->Items()->Strings(index);
+    RowMenu->popup(globalPosition);
+}
+
+std::pair<QAction*, QAction*> TFormprincipal::addFamilyCommand(const QString& caption,
+                                                               FamilyCommand command) {
+    QAction* inRowMenu = RowMenu->addAction(caption);
+    connect(inRowMenu, &QAction::triggered, this,
+            [this, command] { runGuarded([&] { command(m_rowMenuFamily); }); });
+
+    if (!m_familyCommandsEnd) {
+        m_familyCommandsEnd = ui->N2;
+        ui->Fichier1->insertSeparator(m_familyCommandsEnd);
+        connect(ui->Fichier1, &QMenu::aboutToShow, this, [this] {
+            const bool hasFamily = !FontLabel->text().isEmpty();
+            for (QAction* item : ui->Fichier1->actions())
+                if (item->property(familyCommandProperty).toBool())
+                    item->setEnabled(hasFamily);
+        });
+    }
+    auto* inFileMenu = new QAction(caption, ui->Fichier1);
+    inFileMenu->setProperty(familyCommandProperty, true);
+    ui->Fichier1->insertAction(m_familyCommandsEnd, inFileMenu);
+    connect(inFileMenu, &QAction::triggered, this,
+            [this, command] { runGuarded([&] { command(FontLabel->text()); }); });
+    return {inRowMenu, inFileMenu};
 }
 
 void TFormprincipal::ButtonvisualiserClick() {

@@ -5,10 +5,14 @@
 #include "ListBox.h"
 #include "Specimen.h"
 
+#include <functional>
 #include <memory>
+#include <utility>
 
+class QAction;
 class QCheckBox;
 class QLabel;
+class QMenu;
 class QPushButton;
 class QSlider;
 class TGauge;
@@ -63,6 +67,12 @@ public:
     // What the rows draw for a character their face lacks; the filter window chooses.
     void setMissingCharacters(MissingCharacters missing);
 
+    // A command on one family, offered twice: in the rows' own menu, for the row under the
+    // pointer (or the selected row, from the keyboard), and in the "Fichier" menu, for the
+    // family of the name label (unavailable while the label is empty). Returns the two items.
+    using FamilyCommand = std::function<void(const QString& family)>;
+    std::pair<QAction*, QAction*> addFamilyCommand(const QString& caption, FamilyCommand command);
+
     // The sample text of the last "Visualiser", which the filter window checks the families
     // against (typing in the text box changes nothing by itself).
     QString filledSample;
@@ -87,6 +97,8 @@ public:
     TImage* const Image1;
     TMSOfficeCaption* const MSOfficeCaption1;
     TMainMenu* const MainMenu1;
+    // The rows' own menu, of the family commands.
+    QMenu* const RowMenu;
     TColorDialog ColorDialogCouleur;
     TColorDialog ColorDialogCoulFond;
     TOpenPictureDialog OpenPictureDialogImage;
@@ -100,6 +112,12 @@ private:
     void connectHandlers();
     // The filter window, when open, checks the families again: with another sample or style.
     void refilter();
+    void ListBox1RowMenu(int index, const QPoint& globalPosition);
+
+    // The family the rows' menu was opened on.
+    QString m_rowMenuFamily;
+    // Where the "Fichier" menu's family commands go: after its separator of their own.
+    QAction* m_familyCommandsEnd = nullptr;
 
     MissingCharacters m_missingCharacters = MissingCharacters::AsTheFontDraws;
 };

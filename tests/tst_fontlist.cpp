@@ -7,11 +7,14 @@
 #include "Screen.h"
 
 #include <QColorDialog>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
@@ -529,6 +532,58 @@ private slots:
         Formprincipal->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(Formprincipal));
         QCOMPARE(Formprincipal->ProgressBar1->Progress(), 5);
+    }
+    // A row's menu acts on the row it was opened on, from the pointer or the keyboard, and leaves
+    // the selection and the name label as they were; its commands are also in the "Fichier" menu,
+    // where they act on the name label's family.
+    void rowMenuActsOnItsRow() {
+        AppFixture app;
+        QVERIFY(app.showMainWindow());
+        TListBox& list = *Formprincipal->ListBox1;
+        list.Items()->Assign({"Default", "DejaVu Sans", "Liberation Serif"});
+        QStringList actedOn;
+        const auto [inRowMenu, inFileMenu] = Formprincipal->addFamilyCommand(
+            QStringLiteral("&Essai"), [&](const QString& family) { actedOn.append(family); });
+        QCOMPARE(inRowMenu->text(), QStringLiteral("&Essai"));
+
+        QMenu* fileMenu = Formprincipal->menuBar()->actions().at(0)->menu();
+        emit fileMenu->aboutToShow();
+        QVERIFY(!inFileMenu->isEnabled()); // no family named yet
+        const QList<QAction*> items = fileMenu->actions();
+        const qsizetype at = items.indexOf(inFileMenu);
+        QVERIFY(at > 0 && items.at(at - 1)->isSeparator() && items.at(at + 1)->isSeparator());
+
+        list.setItemIndex(0);
+        Formprincipal->ListBox1Click();
+        const QRect second = list.visualRect(list.viewRowOf(2));
+        // As the window system sends a right click: the press, the menu's event, the release.
+        QTest::mousePress(list.viewport(), Qt::RightButton, {}, second.center());
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, second.center(),
+                                    list.viewport()->mapToGlobal(second.center()));
+        QApplication::sendEvent(list.viewport(), &menuEvent);
+        QTest::mouseRelease(list.viewport(), Qt::RightButton, {}, second.center());
+        QTRY_VERIFY(Formprincipal->RowMenu->isVisible());
+        QCOMPARE(list.ItemIndex(), 0);
+        QCOMPARE(Formprincipal->FontLabel->text(), QStringLiteral("Default"));
+        inRowMenu->trigger();
+        Formprincipal->RowMenu->hide();
+        QCOMPARE(actedOn, QStringList({"Liberation Serif"}));
+
+        // From the keyboard (the menu key or Shift+F10, as the window system reports them): the
+        // selected row, wherever the pointer is.
+        list.setItemIndex(1);
+        QContextMenuEvent keyEvent(QContextMenuEvent::Keyboard, second.center(),
+                                   list.viewport()->mapToGlobal(second.center()));
+        QApplication::sendEvent(list.viewport(), &keyEvent);
+        QTRY_VERIFY(Formprincipal->RowMenu->isVisible());
+        inRowMenu->trigger();
+        Formprincipal->RowMenu->hide();
+        QCOMPARE(actedOn.last(), QStringLiteral("DejaVu Sans"));
+
+        emit fileMenu->aboutToShow();
+        QVERIFY(inFileMenu->isEnabled());
+        inFileMenu->trigger();
+        QCOMPARE(actedOn.last(), QStringLiteral("Default")); // the label's, not the selection's
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -356,6 +357,10 @@ void TListBox::click() {
 }
 
 void TListBox::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && OnRowMenu) {
+        event->accept(); // the row's menu follows, as a context menu event
+        return;
+    }
     QListView::mousePressEvent(event);
     if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid()) {
         click();
@@ -430,7 +435,31 @@ void TListBox::endDrag(const QPoint& globalPosition, bool drop) {
         runGuarded([&] { target->OnDragDrop(this, local.x(), local.y()); });
 }
 
+void TListBox::contextMenuEvent(QContextMenuEvent* event) {
+    if (!OnRowMenu) {
+        QListView::contextMenuEvent(event);
+        return;
+    }
+    int index = -1;
+    QPoint where = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        const QModelIndex row = indexAt(event->pos());
+        index = row.isValid() ? itemAt(row) : -1;
+    } else if ((index = ItemIndex()) >= 0) {
+        // From the keyboard the menu opens at the selected row, not where the pointer rests.
+        const QRect row = visualRect(viewRowOf(index)).intersected(viewport()->rect());
+        where = viewport()->mapToGlobal(row.isValid() ? row.center() : QPoint());
+    }
+    event->accept();
+    if (index >= 0)
+        runGuarded([&] { OnRowMenu(index, where); });
+}
+
 void TListBox::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && OnRowMenu) {
+        event->accept();
+        return;
+    }
     QListView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && indexAt(event->position().toPoint()).isValid() &&
         OnDblClick)

@@ -134,6 +134,11 @@ public:
     std::function<void(QObject* source, int x, int y)> OnDragDrop;
     bool dragging() const { return m_drag.active; }
 
+    // A row's own menu: a right click on a row, or the keyboard's menu key (Shift+F10) with a row
+    // selected, gives the row's index and where on the screen its menu opens. While this is set,
+    // a right press neither selects a row nor clicks.
+    std::function<void(int index, const QPoint& globalPosition)> OnRowMenu;
+
     // Owner-drawn rows are recorded as they are painted, and shown from a picture of them kept
     // under that recording; after a paint that follows a move of the view or the keyboard focus
     // coming to the list, the rows a page above and below it are recorded too and their pictures
@@ -163,6 +168,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     // Whether rows are shown from prepared pictures: owner-drawn rows, unless turned off.
