@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 # parts a long sheet is written in).
 RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
 	libfontconfig-dev qt6-qpa-plugins qt6-base-private-dev qt6-translations-l10n fonts-liberation fonts-dejavu-core \
-	libpango1.0-dev libcairo2-dev libxcb1-dev libicu-dev libharfbuzz-dev libqpdf-dev
+	libpango1.0-dev libcairo2-dev libxcb1-dev libicu-dev libharfbuzz-dev libqpdf-dev libfreetype-dev
 # What packaging and checking the launcher and the AppStream data need.
 PACKAGE_PACKAGES := dpkg-dev file desktop-file-utils appstream
 # What the tests add: the packaging tools (the package is built, unpacked and started), a

@@ -1,6 +1,7 @@
 #include "SpecimenCommand.h"
 
 #include "Exceptions.h"
+#include "FaceDetails.h"
 #include "FamilyFile.h"
 #include "FamilyFilter.h"
 #include "FontCatalogue.h"
@@ -94,7 +95,8 @@ void defineOptions(QCommandLineParser& parser) {
         QStringLiteral("Montre un texte dans chaque police installée. Sans option, ouvre la "
                        "fenêtre du programme ; avec --specimen, écrit sans fenêtre la planche "
                        "d'échantillons en PDF ; avec --list, écrit les familles que la liste "
-                       "montre, une par ligne. Les filtres (--covers, --lang, --mono, --name) "
+                       "montre, une par ligne ; avec --info, écrit les détails d'une famille. Les "
+                       "filtres (--covers, --lang, --mono, --name) "
                        "ne gardent que les familles qui les passent tous, pour l'une comme pour "
                        "l'autre."));
     parser.addOptions({
@@ -132,6 +134,13 @@ void defineOptions(QCommandLineParser& parser) {
         {QStringLiteral("list"),
          QStringLiteral("Écrit sur la sortie standard les familles que la liste montre, une par "
                         "ligne, dans son ordre (« Default » est la police de l'interface).")},
+        {QStringLiteral("info"),
+         QStringLiteral("Écrit sur la sortie standard les détails de la police dont la liste "
+                        "dessine la famille <famille> (sans tenir compte des majuscules), une "
+                        "ligne « Clé : valeur » par détail : Famille, Style, Fichier, Index, "
+                        "Format, Version, Concepteur, Fabricant, Copyright, Licence, Adresse de "
+                        "la licence, Glyphes, Caractères, Langues, Fonctionnalités, Axes."),
+         QStringLiteral("famille")},
         {QStringLiteral("covers"),
          QStringLiteral("Seules les familles dont la police dessine chaque caractère du texte, "
                         "blancs à part, sans l'aide d'une autre police."),
@@ -238,6 +247,31 @@ QString readListing(const QCommandLineParser& parser) {
     for (const QString& family : listedFamilies(parser))
         listing += family + u'\n';
     return listing;
+}
+
+// The list's entry of a family name, matched as the list matches names: ignoring letter case.
+QString listedFamily(const QString& name) {
+    for (const QString& entry : installedFontList())
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return entry;
+    throw BadArgument{QStringLiteral("la famille « %1 » n'est pas installée").arg(name)};
+}
+
+// What --info writes, from the parsed options; throws BadArgument.
+QString readInfo(const QCommandLineParser& parser) {
+    for (const QString& other : parser.optionNames())
+        if (other != u"info")
+            throw BadArgument{QStringLiteral("--info ne va pas avec --%1").arg(other)};
+    const QString family = listedFamily(nonEmptyValue(parser, QStringLiteral("info")));
+    const std::optional<FontFaceFile> face = rowFace(family, {});
+    if (!face)
+        throw BadArgument{
+            QStringLiteral("la famille « %1 » n'est dessinée par aucun fichier de police")
+                .arg(family)};
+    QString info;
+    for (const DetailField& field : detailFields(readFaceDetails(*face, family)))
+        info += QStringLiteral("%1 : %2\n").arg(field.key, field.value);
+    return info;
 }
 
 // An option's value read by one of the proof's parsers; throws BadArgument with its reason.
@@ -350,6 +384,14 @@ int runCommandLine(int argc, char** argv) {
             badArgument,
             QStringLiteral("argument inattendu : %1").arg(parser.positionalArguments().first()),
             parser.helpText());
+    if (parser.isSet(QStringLiteral("info"))) {
+        try {
+            print(stdout, readInfo(parser));
+        } catch (const BadArgument& error) {
+            return fail(badArgument, error.message);
+        }
+        return done;
+    }
     if (parser.isSet(QStringLiteral("list"))) {
         try {
             print(stdout, readListing(parser));

@@ -54,10 +54,7 @@ quint32 u32(const uchar* bytes) {
     return qFromBigEndian<quint32>(bytes);
 }
 
-struct TableRange {
-    quint64 offset = 0;
-    quint64 length = 0;
-};
+using TableRange = FontTableRange;
 
 // The tables of one face that decide its line metrics, and its PostScript table.
 struct FaceTables {
@@ -97,7 +94,13 @@ bool noteTable(std::optional<TableRange>& slot, const TableRange& range) {
     return true;
 }
 
-std::optional<FaceTables> readFaceTables(FontBytes& font, quint64 directory) {
+// The table records of the face whose directory starts at `directory`, and how many they are.
+struct TableRecords {
+    const uchar* records = nullptr;
+    quint64 count = 0;
+};
+
+std::optional<TableRecords> readTableRecords(FontBytes& font, quint64 directory) {
     const uchar* header = font.read(directory, tableRecordsStart);
     if (!header || !isScalableFontVersion(u32(header)))
         return {};
@@ -105,6 +108,14 @@ std::optional<FaceTables> readFaceTables(FontBytes& font, quint64 directory) {
     const uchar* records = font.read(directory + tableRecordsStart, tableCount * tableRecordLength);
     if (!records)
         return {};
+    return TableRecords{records, tableCount};
+}
+
+std::optional<FaceTables> readFaceTables(FontBytes& font, quint64 directory) {
+    const std::optional<TableRecords> directoryRecords = readTableRecords(font, directory);
+    if (!directoryRecords)
+        return {};
+    const auto [records, tableCount] = *directoryRecords;
 
     FaceTables tables;
     for (quint64 i = 0; i < tableCount; ++i) {
@@ -253,22 +264,29 @@ std::optional<int> freeTypeGridHeight(const FontLineMetrics& metrics, int pixelS
     return int(ascender / 64 - descender / 64);
 }
 
-// A file image in memory.
-class MemoryBytes : public FontBytes {
-public:
-    explicit MemoryBytes(const QByteArray& bytes) : m_bytes(bytes) {}
-    quint64 size() const override { return quint64(m_bytes.size()); }
-    const uchar* read(quint64 offset, quint64 length) override {
-        if (!contains(offset, length))
-            return nullptr;
-        return reinterpret_cast<const uchar*>(m_bytes.constData()) + offset;
-    }
-
-private:
-    const QByteArray& m_bytes;
-};
-
 } // namespace
+
+std::optional<FontTableRange> findFaceTable(FontBytes& font, int faceIndex, const char (&tag)[5]) {
+    const uchar* start = font.read(0, 4);
+    if (!start)
+        return {};
+    const std::optional<quint64> directory = faceDirectoryOffset(font, u32(start), faceIndex);
+    if (!directory)
+        return {};
+    const std::optional<TableRecords> records = readTableRecords(font, *directory);
+    if (!records)
+        return {};
+    for (quint64 i = 0; i < records->count; ++i) {
+        const uchar* record = records->records + i * tableRecordLength;
+        if (u32(record) != tableTag(tag))
+            continue;
+        const FontTableRange range{u32(record + 8), u32(record + 12)};
+        if (!font.contains(range.offset, range.length))
+            return {};
+        return range;
+    }
+    return {};
+}
 
 std::optional<FontLineMetrics> readFontMetrics(FontBytes& font, int faceIndex) {
     const uchar* start = font.read(0, 4);
@@ -280,7 +298,7 @@ std::optional<FontLineMetrics> readFontMetrics(FontBytes& font, int faceIndex) {
 }
 
 std::optional<FontLineMetrics> parseFontMetrics(const QByteArray& bytes, int faceIndex) {
-    MemoryBytes font(bytes);
+    MemoryFontBytes font(bytes);
     return readFontMetrics(font, faceIndex);
 }
 
@@ -298,7 +316,7 @@ std::optional<bool> readFixedPitch(FontBytes& font, int faceIndex) {
 }
 
 std::optional<bool> parseFixedPitch(const QByteArray& bytes, int faceIndex) {
-    MemoryBytes font(bytes);
+    MemoryFontBytes font(bytes);
     return readFixedPitch(font, faceIndex);
 }
 

@@ -37,6 +37,32 @@ public:
     }
 };
 
+// A font file image in memory.
+class MemoryFontBytes : public FontBytes {
+public:
+    explicit MemoryFontBytes(const QByteArray& bytes) : m_bytes(bytes) {}
+    quint64 size() const override { return quint64(m_bytes.size()); }
+    const uchar* read(quint64 offset, quint64 length) override {
+        if (!contains(offset, length))
+            return nullptr;
+        return reinterpret_cast<const uchar*>(m_bytes.constData()) + offset;
+    }
+
+private:
+    const QByteArray& m_bytes;
+};
+
+// Where a table of a face lies in its file; always inside the file.
+struct FontTableRange {
+    quint64 offset = 0;
+    quint64 length = 0;
+};
+
+// The table under `tag` ("name") of face faceIndex of an OpenType or TrueType font or a
+// collection of them (fontconfig's index: the bits above 0xFFFF are ignored). Empty when the bytes
+// are no such font, when the face or the table is missing, or when the table lies outside them.
+std::optional<FontTableRange> findFaceTable(FontBytes& font, int faceIndex, const char (&tag)[5]);
+
 // Reads the line metrics of face faceIndex of a font: an OpenType or TrueType font, a collection
 // of them, or a Type 1 font. Empty when the bytes are no such font, when a piece of it lies outside
 // them, or when Qt would not take the metrics from these tables (fonts with embedded bitmaps, no

@@ -1,0 +1,255 @@
+#include "FaceDetails.h"
+
+#include "FaceOpenType.h"
+#include "NameTable.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_BDF_H
+#include FT_TYPE1_TABLES_H
+#include <hb-ot.h>
+#include <memory>
+
+namespace {
+
+const QString listSeparator = QStringLiteral(", ");
+
+// fontconfig's pattern of the installed face, or of the file when fontconfig does not list it.
+struct PatternDeleter {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using PatternHandle = std::unique_ptr<FcPattern, PatternDeleter>;
+
+QString patternString(FcPattern* pattern, const char* object) {
+    FcChar8* value = nullptr;
+    if (FcPatternGetString(pattern, object, 0, &value) != FcResultMatch)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(value));
+}
+
+bool isFace(FcPattern* pattern, const FontFaceFile& face) {
+    FcChar8* file = nullptr;
+    int index = 0;
+    return FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch &&
+           FcPatternGetInteger(pattern, FC_INDEX, 0, &index) == FcResultMatch &&
+           index == face.index && face.path == reinterpret_cast<const char*>(file);
+}
+
+// The installed faces, those the program added included.
+QList<FcFontSet*> installedFontSets() {
+    QList<FcFontSet*> sets;
+    for (const FcSetName name : {FcSetSystem, FcSetApplication})
+        if (FcFontSet* set = FcConfigGetFonts(nullptr, name))
+            sets.append(set);
+    return sets;
+}
+
+PatternHandle facePattern(const FontFaceFile& face) {
+    for (FcFontSet* set : installedFontSets())
+        for (int i = 0; i < set->nfont; ++i)
+            if (isFace(set->fonts[i], face))
+                return PatternHandle(FcPatternDuplicate(set->fonts[i]));
+    int count = 0;
+    return PatternHandle(FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(face.path.constData()),
+                                         face.index, nullptr, &count));
+}
+
+QStringList patternLanguages(FcPattern* pattern) {
+    FcLangSet* languages = nullptr;
+    if (FcPatternGetLangSet(pattern, FC_LANG, 0, &languages) != FcResultMatch)
+        return {};
+    FcStrSet* codes = FcLangSetGetLangs(languages);
+    QStringList list;
+    FcStrList* iterator = FcStrListCreate(codes);
+    while (FcChar8* code = FcStrListNext(iterator))
+        list.append(QString::fromUtf8(reinterpret_cast<const char*>(code)));
+    FcStrListDone(iterator);
+    FcStrSetDestroy(codes);
+    list.sort();
+    return list;
+}
+
+// The family's faces other than this one, by fontconfig's first family name.
+QStringList otherFacesOf(FcPattern* pattern, const FontFaceFile& face) {
+    const QString family = patternString(pattern, FC_FAMILY);
+    QStringList faces;
+    if (family.isEmpty())
+        return faces;
+    for (FcFontSet* set : installedFontSets())
+        for (int i = 0; i < set->nfont; ++i) {
+            FcPattern* other = set->fonts[i];
+            if (patternString(other, FC_FAMILY) != family || isFace(other, face))
+                continue;
+            faces.append(QStringLiteral("%1 — %2").arg(patternString(other, FC_STYLE),
+                                                       patternString(other, FC_FILE)));
+        }
+    faces.sort();
+    faces.removeDuplicates();
+    return faces;
+}
+
+// The name records of an OpenType or TrueType face, read from the mapped file.
+void readNames(const QString& path, int index, FaceDetails& details) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return;
+    const uchar* mapped = file.map(0, file.size());
+    if (!mapped)
+        return;
+    const QList<NameRecord> records = parseNameRecords(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(file.size())),
+        index);
+    const auto name = [&](quint16 id) { return onOneLine(nameText(records, id)); };
+    details.style = name(typographicSubfamilyName);
+    if (details.style.isEmpty())
+        details.style = name(subfamilyName);
+    details.version = name(versionName);
+    details.designer = name(designerName);
+    details.manufacturer = name(manufacturerName);
+    details.copyright = name(copyrightName);
+    details.licence = name(licenceName);
+    details.licenceAddress = name(licenceAddressName);
+}
+
+struct BlobDeleter {
+    void operator()(hb_blob_t* blob) const { hb_blob_destroy(blob); }
+};
+struct FaceDeleter {
+    void operator()(hb_face_t* face) const { hb_face_destroy(face); }
+};
+struct SetDeleter {
+    void operator()(hb_set_t* set) const { hb_set_destroy(set); }
+};
+
+// The glyphs and the characters of the cmap subtable HarfBuzz draws with: the full Unicode one
+// (3,10) where there is one, else the BMP one.
+void countGlyphsAndCharacters(const QString& path, int index, FaceDetails& details) {
+    const std::unique_ptr<hb_blob_t, BlobDeleter> blob(
+        hb_blob_create_from_file_or_fail(QFile::encodeName(path).constData()));
+    if (!blob)
+        return;
+    const std::unique_ptr<hb_face_t, FaceDeleter> face(hb_face_create(blob.get(), index));
+    details.glyphCount = int(hb_face_get_glyph_count(face.get()));
+    const std::unique_ptr<hb_set_t, SetDeleter> characters(hb_set_create());
+    hb_face_collect_unicodes(face.get(), characters.get());
+    details.characterCount = int(hb_set_get_population(characters.get()));
+}
+
+void readOpenType(const QString& path, int index, FaceDetails& details) {
+    const FaceOpenType openType = readFaceOpenType(path, index);
+    for (const OpenTypeFeature& feature : openType.features)
+        details.features.append(QString::fromLatin1(feature.tag));
+    for (const VariationAxis& axis : openType.axes)
+        details.axes.append(QString::asprintf("%s %g:%g:%g", axis.tag.constData(),
+                                              double(axis.minimum), double(axis.defaultValue),
+                                              double(axis.maximum)));
+    for (const NamedInstance& instance : openType.instances)
+        details.instances.append(onOneLine(instance.name));
+}
+
+struct LibraryDeleter {
+    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
+};
+struct FreeTypeFaceDeleter {
+    void operator()(FT_Face face) const { FT_Done_Face(face); }
+};
+
+QString bdfProperty(FT_Face face, const char* name) {
+    BDF_PropertyRec property;
+    if (FT_Get_BDF_Property(face, name, &property) != 0 ||
+        property.type != BDF_PROPERTY_TYPE_ATOM || !property.u.atom)
+        return {};
+    return onOneLine(QString::fromLatin1(property.u.atom));
+}
+
+// What a Type 1, PCF or BDF face's own header holds, read by FreeType, and its glyphs and the
+// characters of its Unicode charmap.
+void readOwnHeaders(const QString& path, int index, FaceDetails& details) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0)
+        return;
+    const std::unique_ptr<FT_LibraryRec_, LibraryDeleter> ownedLibrary(library);
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, QFile::encodeName(path).constData(), index, &face) != 0)
+        return;
+    const std::unique_ptr<FT_FaceRec_, FreeTypeFaceDeleter> ownedFace(face);
+    if (face->style_name)
+        details.style = onOneLine(QString::fromLatin1(face->style_name));
+    details.glyphCount = int(face->num_glyphs);
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) == 0) {
+        int characters = 0;
+        FT_UInt glyph = 0;
+        for (FT_ULong code = FT_Get_First_Char(face, &glyph); glyph != 0;
+             code = FT_Get_Next_Char(face, code, &glyph))
+            ++characters;
+        details.characterCount = characters;
+    }
+    PS_FontInfoRec info;
+    if (FT_Get_PS_Font_Info(face, &info) == 0) {
+        details.version = onOneLine(QString::fromLatin1(info.version ? info.version : ""));
+        details.copyright = onOneLine(QString::fromLatin1(info.notice ? info.notice : ""));
+        return;
+    }
+    details.copyright = bdfProperty(face, "COPYRIGHT");
+    details.manufacturer = bdfProperty(face, "FOUNDRY");
+    details.version = bdfProperty(face, "FONT_VERSION");
+}
+
+bool hasOwnHeaders(const QString& format) {
+    return format == u"Type 1" || format == u"PCF" || format == u"BDF";
+}
+
+QString countText(const std::optional<int>& count) {
+    return count ? QString::number(*count) : QString();
+}
+
+} // namespace
+
+QString onOneLine(const QString& text) {
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n\\x{2028}\\x{2029}]+"));
+    return QString(text).replace(lineBreaks, QStringLiteral(" "));
+}
+
+FaceDetails readFaceDetails(const FontFaceFile& face, const QString& family) {
+    FaceDetails details;
+    details.family = family;
+    details.file = QFile::decodeName(face.path);
+    details.index = face.index & 0xffff;
+    if (const PatternHandle pattern = facePattern(face)) {
+        details.format = patternString(pattern.get(), FC_FONTFORMAT);
+        details.languages = patternLanguages(pattern.get());
+        details.otherFaces = otherFacesOf(pattern.get(), face);
+    }
+    if (hasOwnHeaders(details.format)) {
+        readOwnHeaders(details.file, details.index, details);
+        return details;
+    }
+    readNames(details.file, details.index, details);
+    countGlyphsAndCharacters(details.file, details.index, details);
+    readOpenType(details.file, details.index, details);
+    return details;
+}
+
+QList<DetailField> detailFields(const FaceDetails& details) {
+    return {
+        {QStringLiteral("Famille"), details.family},
+        {QStringLiteral("Style"), details.style},
+        {QStringLiteral("Fichier"), details.file},
+        {QStringLiteral("Index"), QString::number(details.index)},
+        {QStringLiteral("Format"), details.format},
+        {QStringLiteral("Version"), details.version},
+        {QStringLiteral("Concepteur"), details.designer},
+        {QStringLiteral("Fabricant"), details.manufacturer},
+        {QStringLiteral("Copyright"), details.copyright},
+        {QStringLiteral("Licence"), details.licence},
+        {QStringLiteral("Adresse de la licence"), details.licenceAddress},
+        {QStringLiteral("Glyphes"), countText(details.glyphCount)},
+        {QStringLiteral("Caractères"), countText(details.characterCount)},
+        {QStringLiteral("Langues"), details.languages.join(listSeparator)},
+        {QStringLiteral("Fonctionnalités"), details.features.join(listSeparator)},
+        {QStringLiteral("Axes"), details.axes.join(listSeparator)},
+    };
+}
