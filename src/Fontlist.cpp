@@ -1,6 +1,7 @@
 #include "Fontlist.h"
 
 #include "Align.h"
+#include "Details.h"
 #include "Filtre.h"
 #include "Gauge.h"
 #include "Liste.h"
@@ -138,6 +139,9 @@ void TFormprincipal::connectHandlers() {
                    &TFormprincipal::Vossuggestions1Click);
     connectHandler(ui->PagedacceuildOrvak1, &QAction::triggered, this,
                    &TFormprincipal::PagedacceuildOrvak1Click);
+    addFamilyCommand(QStringLiteral("&Détails..."), [this](const QString& family) {
+        showFamilyDetails(this, family, sampleStyle());
+    });
 }
 
 TFormprincipal::~TFormprincipal() = default;

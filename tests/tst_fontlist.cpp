@@ -21,6 +21,7 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -551,7 +552,10 @@ private slots:
         QVERIFY(!inFileMenu->isEnabled()); // no family named yet
         const QList<QAction*> items = fileMenu->actions();
         const qsizetype at = items.indexOf(inFileMenu);
-        QVERIFY(at > 0 && items.at(at - 1)->isSeparator() && items.at(at + 1)->isSeparator());
+        // Last of the family commands, which a separator sets apart on each side.
+        QVERIFY(at > 0 && items.at(at + 1)->isSeparator());
+        QVERIFY(std::any_of(items.begin(), items.begin() + at,
+                            [](const QAction* item) { return item->isSeparator(); }));
 
         list.setItemIndex(0);
         Formprincipal->ListBox1Click();
