@@ -1,13 +1,17 @@
+#include "Details.h"
 #include "FaceDetails.h"
+#include "FaceOpenType.h"
 #include "FontFolderMain.h"
 #include "Fonts.h"
 #include "NameTable.h"
 #include "RunProgram.h"
+#include "Shell.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -110,6 +114,16 @@ def type1(file):
 file, index = sys.argv[1], int(sys.argv[2])
 print(json.dumps(type1(file) if sys.argv[3] == "Type 1" else sfnt(file, index)))
 )");
+
+// The faces fontconfig lists of a family, "style — file" each.
+QStringList fontconfigFaces(const QString& family) {
+    QByteArray output;
+    if (run(QStringLiteral("fc-list"),
+            {QStringLiteral("--format"), QStringLiteral("%{style[0]} — %{file}\n"), family},
+            &output) != 0)
+        qFatal("fc-list failed");
+    return QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts);
+}
 
 // The command line as a user with no display runs it.
 int runWithoutDisplay(const QString& program, const QStringList& arguments,
@@ -364,6 +378,82 @@ private slots:
         QCOMPARE(broken.values["Fabricant"], QStringLiteral("\uFFFDFonderie\uFFFD"));
         QCOMPARE(broken.values["Concepteur"], QStringLiteral("Premier Unicode"));
         QCOMPARE(broken.values["Copyright"], QStringLiteral("© café"));
+    }
+
+    // The window shows what the command line prints, every text selectable, and the family's
+    // other faces as fontconfig lists them.
+    void windowShowsTheDetails_data() {
+        QTest::addColumn<QString>("family");
+        QTest::newRow("several faces") << QStringLiteral("DejaVu Sans");
+        QTest::newRow("a variable font") << QStringLiteral("Inter");
+        QTest::newRow("broken names") << brokenNames;
+    }
+    void windowShowsTheDetails() {
+        QFETCH(QString, family);
+        showFamilyDetails(nullptr, family, {});
+        QVERIFY(FormDetails && FormDetails->isVisible());
+        QVERIFY(FormDetails->windowTitle().contains(family));
+        const Info info = infoOf(family);
+        for (const QString& key : info.keys) {
+            QLabel* value = FormDetails->valueLabel(key);
+            QVERIFY2(value, qPrintable(key));
+            QVERIFY(value->textInteractionFlags() & Qt::TextSelectableByMouse);
+            if (key == u"Adresse de la licence" && !info.values[key].isEmpty())
+                QVERIFY(value->text().contains(info.values[key].toHtmlEscaped()));
+            else
+                QCOMPARE(value->text(), info.values[key]);
+        }
+        QStringList others = fontconfigFaces(family);
+        others.removeIf([&](const QString& face) { return face.endsWith(info.values["Fichier"]); });
+        others.sort();
+        QCOMPARE(FormDetails->valueLabel(QStringLiteral("Autres styles"))->text(),
+                 others.join(u'\n'));
+        const FaceOpenType openType = readFaceOpenType(info.values["Fichier"], 0);
+        QStringList instances;
+        for (const NamedInstance& instance : openType.instances)
+            instances.append(instance.name);
+        QCOMPARE(FormDetails->valueLabel(QStringLiteral("Instances nommées"))->text(),
+                 instances.join(u'\n'));
+        FormDetails->Close();
+    }
+
+    // A click on the licence address opens it through the shell for a web address only; any
+    // other is shown as it is and opens nothing.
+    void licenceAddressLink_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("https") << "https://openfontlicense.org" << true;
+        QTest::newRow("http") << "http://scripts.sil.org/OFL" << true;
+        QTest::newRow("capital scheme") << "HTTPS://example.org/licence?a=1&b=2" << true;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("mailto") << "mailto:someone@example.org" << false;
+        QTest::newRow("no host") << "https:licence" << false;
+        QTest::newRow("markup") << "<a href=\"file:///etc\">https://x.org</a>" << false;
+    }
+    void licenceAddressLink() {
+        QFETCH(QString, address);
+        QFETCH(bool, opened);
+        QList<QUrl> openedUrls;
+        const UrlOpener previous =
+            setUrlOpener([&](QWidget*, const QUrl& url) { openedUrls.append(url); });
+        FaceDetails details;
+        details.family = QStringLiteral("Essai");
+        details.licenceAddress = address;
+        showFamilyDetails(nullptr, QStringLiteral("DejaVu Sans"), {});
+        FormDetails->ShowDetails(details);
+        QVERIFY(QTest::qWaitForWindowExposed(FormDetails));
+        QLabel* label = FormDetails->valueLabel(QStringLiteral("Adresse de la licence"));
+        QCOMPARE(label->textFormat(), opened ? Qt::RichText : Qt::PlainText);
+        if (!opened)
+            QCOMPARE(label->text(), address);
+        const QPoint onText(label->fontMetrics().averageCharWidth() * 2, label->height() / 2);
+        QTest::mouseClick(label, Qt::LeftButton, {}, onText);
+        setUrlOpener(previous);
+        QCOMPARE(openedUrls.size(), opened ? 1 : 0);
+        if (opened)
+            QCOMPARE(openedUrls[0], QUrl(address));
+        FormDetails->Close();
     }
 
     // A family that is not installed is refused, with its reason in French.

@@ -30,12 +30,15 @@ QString patternString(FcPattern* pattern, const char* object) {
     return QString::fromUtf8(reinterpret_cast<const char*>(value));
 }
 
-bool isFace(FcPattern* pattern, const FontFaceFile& face) {
+// Whether a pattern is of the face, or with `anyInstance` of one of its named instances.
+bool isFace(FcPattern* pattern, const FontFaceFile& face, bool anyInstance = false) {
     FcChar8* file = nullptr;
     int index = 0;
+    const int mask = anyInstance ? 0xffff : -1;
     return FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch &&
            FcPatternGetInteger(pattern, FC_INDEX, 0, &index) == FcResultMatch &&
-           index == face.index && face.path == reinterpret_cast<const char*>(file);
+           (index & mask) == (face.index & mask) &&
+           face.path == reinterpret_cast<const char*>(file);
 }
 
 // The installed faces, those the program added included.
@@ -72,7 +75,8 @@ QStringList patternLanguages(FcPattern* pattern) {
     return list;
 }
 
-// The family's faces other than this one, by fontconfig's first family name.
+// The family's faces other than this one and its named instances, by fontconfig's first family
+// name.
 QStringList otherFacesOf(FcPattern* pattern, const FontFaceFile& face) {
     const QString family = patternString(pattern, FC_FAMILY);
     QStringList faces;
@@ -81,7 +85,7 @@ QStringList otherFacesOf(FcPattern* pattern, const FontFaceFile& face) {
     for (FcFontSet* set : installedFontSets())
         for (int i = 0; i < set->nfont; ++i) {
             FcPattern* other = set->fonts[i];
-            if (patternString(other, FC_FAMILY) != family || isFace(other, face))
+            if (patternString(other, FC_FAMILY) != family || isFace(other, face, true))
                 continue;
             faces.append(QStringLiteral("%1 — %2").arg(patternString(other, FC_STYLE),
                                                        patternString(other, FC_FILE)));
