@@ -1,5 +1,6 @@
 #include "FaceOpenType.h"
 #include "FontTables.h"
+#include "NameTable.h"
 
 #include <QByteArray>
 #include <climits>
@@ -21,18 +22,29 @@ void checkOpenType(const FaceOpenType& face) {
             __builtin_trap();
 }
 
+// Every name id the records hold is chosen from them and decoded; the chosen record is one of them.
+void checkNames(const QList<NameRecord>& records) {
+    for (const NameRecord& record : records) {
+        const std::optional<NameRecord> chosen = chosenNameRecord(records, record.nameId);
+        if (!chosen || chosen->nameId != record.nameId || !records.contains(*chosen))
+            __builtin_trap();
+        decodedNameRecord(*chosen);
+    }
+}
+
 } // namespace
 
 // The font-table reader returns nothing for a file it cannot use, so any crash, sanitizer report
 // or broken promise about its result is a finding. Each input is read as a single font, as the
 // second face of a collection and as an instance of a variable font, then measured at sizes from
 // none to the largest; its PostScript table's fixed-pitch flag and its OpenType features and axes
-// are read too.
+// are read too, and its naming table's records.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
     for (const int faceIndex : {0, 1, 0x10000}) {
         parseFixedPitch(bytes, faceIndex);
+        checkNames(parseNameRecords(bytes, faceIndex));
         checkOpenType(readFaceOpenType(bytes, faceIndex));
         const std::optional<FontLineMetrics> metrics = parseFontMetrics(bytes, faceIndex);
         if (!metrics)
