@@ -4,6 +4,7 @@
 #include "Benchmarks.h"
 
 #include "ChildModes.h"
+#include "DetailsBench.h"
 #include "FilterBench.h"
 #include "Filtre.h"
 #include "Fontlist.h"
@@ -357,4 +358,5 @@ void registerBenchmarks(const Options& options, ProgramWindows& windows) {
         ->UseManualTime();
     registerSpecimenBenchmark();
     registerFilterBenchmarks();
+    registerDetailsBenchmarks();
 }

@@ -3,6 +3,7 @@
 #include "NameTable.h"
 
 #include <QByteArray>
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -22,11 +23,25 @@ void checkOpenType(const FaceOpenType& face) {
             __builtin_trap();
 }
 
-// Every name id the records hold is chosen from them and decoded; the chosen record is one of them.
+// A record is chosen for a name id exactly when one of the platforms and encodings the choice
+// takes holds it, and the chosen record is one of the table's records of that id; every chosen
+// record is decoded.
+bool isChoosable(const NameRecord& record) {
+    return record.platform == 0 || record.platform == 3 ||
+           (record.platform == 1 && record.encoding == 0);
+}
+
 void checkNames(const QList<NameRecord>& records) {
     for (const NameRecord& record : records) {
         const std::optional<NameRecord> chosen = chosenNameRecord(records, record.nameId);
-        if (!chosen || chosen->nameId != record.nameId || !records.contains(*chosen))
+        const bool choosable = std::any_of(records.begin(), records.end(), [&](const auto& other) {
+            return other.nameId == record.nameId && isChoosable(other);
+        });
+        if (chosen.has_value() != choosable)
+            __builtin_trap();
+        if (!chosen)
+            continue;
+        if (chosen->nameId != record.nameId || !records.contains(*chosen))
             __builtin_trap();
         decodedNameRecord(*chosen);
     }
