@@ -11,7 +11,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-TFormDetails* FormDetails = nullptr;
+QPointer<TFormDetails> FormDetails;
 
 namespace {
 

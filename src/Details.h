@@ -5,6 +5,7 @@
 #include "Fonts.h"
 
 #include <QMap>
+#include <QPointer>
 
 class QLabel;
 
@@ -34,8 +35,9 @@ private:
     QMap<QString, QLabel*> m_values;
 };
 
-// The one details window, made the first time it is asked for.
-extern TFormDetails* FormDetails;
+// The one details window, made the first time it is asked for; it goes with the window it was
+// made beside.
+extern QPointer<TFormDetails> FormDetails;
 
 // Shows the details of the face that the font list's entry is drawn with in `style`, the window
 // made beside `owner` the first time: for the main list's rows and the proof window.

@@ -254,6 +254,7 @@ class TestDetails : public QObject {
 
 private slots:
     void initTestCase() { installInterfaceFonts(); }
+    void cleanupTestCase() { delete FormDetails; }
 
     // Which record is shown: English Windows, else the first Unicode or Windows one, else the
     // Macintosh Roman one; other platforms and other names never.

@@ -4,12 +4,14 @@
 #include "NameTable.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BDF_H
 #include FT_TYPE1_TABLES_H
+#include <climits>
 #include <hb-ot.h>
 #include <memory>
 
@@ -95,17 +97,9 @@ QStringList otherFacesOf(FcPattern* pattern, const FontFaceFile& face) {
     return faces;
 }
 
-// The name records of an OpenType or TrueType face, read from the mapped file.
-void readNames(const QString& path, int index, FaceDetails& details) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() == 0)
-        return;
-    const uchar* mapped = file.map(0, file.size());
-    if (!mapped)
-        return;
-    const QList<NameRecord> records = parseNameRecords(
-        QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(file.size())),
-        index);
+// The names of an OpenType or TrueType face.
+void readNames(const QByteArray& file, int index, FaceDetails& details) {
+    const QList<NameRecord> records = parseNameRecords(file, index);
     const auto name = [&](quint16 id) { return onOneLine(nameText(records, id)); };
     details.style = name(typographicSubfamilyName);
     if (details.style.isEmpty())
@@ -130,11 +124,9 @@ struct SetDeleter {
 
 // The glyphs and the characters of the cmap subtable HarfBuzz draws with: the full Unicode one
 // (3,10) where there is one, else the BMP one.
-void countGlyphsAndCharacters(const QString& path, int index, FaceDetails& details) {
-    const std::unique_ptr<hb_blob_t, BlobDeleter> blob(
-        hb_blob_create_from_file_or_fail(QFile::encodeName(path).constData()));
-    if (!blob)
-        return;
+void countGlyphsAndCharacters(const QByteArray& file, int index, FaceDetails& details) {
+    const std::unique_ptr<hb_blob_t, BlobDeleter> blob(hb_blob_create(
+        file.constData(), unsigned(file.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr));
     const std::unique_ptr<hb_face_t, FaceDeleter> face(hb_face_create(blob.get(), index));
     details.glyphCount = int(hb_face_get_glyph_count(face.get()));
     const std::unique_ptr<hb_set_t, SetDeleter> characters(hb_set_create());
@@ -142,8 +134,8 @@ void countGlyphsAndCharacters(const QString& path, int index, FaceDetails& detai
     details.characterCount = int(hb_set_get_population(characters.get()));
 }
 
-void readOpenType(const QString& path, int index, FaceDetails& details) {
-    const FaceOpenType openType = readFaceOpenType(path, index);
+void readOpenType(const QByteArray& file, int index, FaceDetails& details) {
+    const FaceOpenType openType = readFaceOpenType(file, index);
     for (const OpenTypeFeature& feature : openType.features)
         details.features.append(QString::fromLatin1(feature.tag));
     for (const VariationAxis& axis : openType.axes)
@@ -222,6 +214,9 @@ FaceDetails readFaceDetails(const FontFaceFile& face, const QString& family) {
     details.family = family;
     details.file = QFile::decodeName(face.path);
     details.index = face.index & 0xffff;
+    // A file that is not a regular one is not opened: a pipe would block the opening.
+    if (!QFileInfo(details.file).isFile())
+        return details;
     if (const PatternHandle pattern = facePattern(face)) {
         details.format = patternString(pattern.get(), FC_FONTFORMAT);
         details.languages = patternLanguages(pattern.get());
@@ -231,9 +226,19 @@ FaceDetails readFaceDetails(const FontFaceFile& face, const QString& family) {
         readOwnHeaders(details.file, details.index, details);
         return details;
     }
-    readNames(details.file, details.index, details);
-    countGlyphsAndCharacters(details.file, details.index, details);
-    readOpenType(details.file, details.index, details);
+    // Mapped once for every reading: a collection of Asian faces is tens of megabytes, of which
+    // only the tables read are brought in. A file too large for HarfBuzz is not read.
+    QFile file(details.file);
+    if (file.size() > qint64(UINT_MAX) || !file.open(QIODevice::ReadOnly) || file.size() == 0)
+        return details;
+    const uchar* mapped = file.map(0, file.size());
+    if (!mapped)
+        return details;
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(file.size()));
+    readNames(bytes, details.index, details);
+    countGlyphsAndCharacters(bytes, details.index, details);
+    readOpenType(bytes, details.index, details);
     return details;
 }
 
