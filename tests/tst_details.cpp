@@ -158,6 +158,55 @@ QString addTestFonts(const QTemporaryDir& dir) {
     return elements + QStringLiteral("</acceptfont></selectfont>\n");
 }
 
+// A bitmap font of two characters, in the text format of BDF, its header naming who made it.
+const QByteArray bdfFont = R"(STARTFONT 2.1
+FONT -Glyphora-Glyphora Bitmap-Medium-R-Normal--8-80-75-75-C-80-ISO10646-1
+SIZE 8 75 75
+FONTBOUNDINGBOX 8 8 0 0
+STARTPROPERTIES 8
+FOUNDRY "Glyphora"
+FAMILY_NAME "Glyphora Bitmap"
+WEIGHT_NAME "Medium"
+SLANT "R"
+CHARSET_REGISTRY "ISO10646"
+CHARSET_ENCODING "1"
+COPYRIGHT "Copyright 2026 Orvak"
+FONT_VERSION "1.5"
+ENDPROPERTIES
+CHARS 2
+STARTCHAR A
+ENCODING 65
+SWIDTH 1000 0
+DWIDTH 8 0
+BBX 8 8 0 0
+BITMAP
+18
+24
+42
+42
+7E
+42
+42
+00
+ENDCHAR
+STARTCHAR eacute
+ENCODING 233
+SWIDTH 1000 0
+DWIDTH 8 0
+BBX 8 8 0 0
+BITMAP
+0C
+18
+3C
+42
+7E
+40
+3C
+00
+ENDCHAR
+ENDFONT
+)";
+
 // What glyphora --info printed: its exit code, its keys in order and its values by key.
 struct Info {
     int exitCode = -1;
@@ -364,6 +413,27 @@ private slots:
         }
         for (auto field = expected.begin(); field != expected.end(); ++field)
             QCOMPARE(info.values.value(field.key(), QStringLiteral("<missing>")), field.value());
+    }
+
+    // A bitmap face gives what its own header holds, as FreeType reads it, and fontconfig's
+    // format and languages; the rest is empty.
+    void bitmapFaceFromItsHeader() {
+        const QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("bitmap.bdf"));
+        writeFile(path, bdfFont);
+        const FaceDetails details = readFaceDetails({QFile::encodeName(path), 0}, "Bitmap");
+        QCOMPARE(details.family, QStringLiteral("Bitmap"));
+        QCOMPARE(details.file, path);
+        QCOMPARE(details.format, QStringLiteral("BDF"));
+        QCOMPARE(details.style, QStringLiteral("Regular"));
+        QCOMPARE(details.copyright, QStringLiteral("Copyright 2026 Orvak"));
+        QCOMPARE(details.manufacturer, QStringLiteral("Glyphora"));
+        QCOMPARE(details.version, QStringLiteral("1.5"));
+        QCOMPARE(details.glyphCount, 3); // FreeType adds the default glyph
+        QCOMPARE(details.characterCount, 2);
+        QCOMPARE(details.designer, QString());
+        QCOMPARE(details.licence, QString());
+        QVERIFY(details.features.isEmpty() && details.axes.isEmpty());
     }
 
     // The fonts chosen cover what the details must get right.
