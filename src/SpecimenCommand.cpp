@@ -136,7 +136,8 @@ void defineOptions(QCommandLineParser& parser) {
                         "ligne, dans son ordre (« Default » est la police de l'interface).")},
         {QStringLiteral("info"),
          QStringLiteral("Écrit sur la sortie standard les détails de la police dont la liste "
-                        "dessine la famille <famille> (sans tenir compte des majuscules), une "
+                        "dessine la famille <famille> (sans tenir compte des majuscules), dans "
+                        "le style de --bold et --italic, une "
                         "ligne « Clé : valeur » par détail : Famille, Style, Fichier, Index, "
                         "Format, Version, Concepteur, Fabricant, Copyright, Licence, Adresse de "
                         "la licence, Glyphes, Caractères, Langues, Fonctionnalités, Axes."),
@@ -260,10 +261,10 @@ QString listedFamily(const QString& name) {
 // What --info writes, from the parsed options; throws BadArgument.
 QString readInfo(const QCommandLineParser& parser) {
     for (const QString& other : parser.optionNames())
-        if (other != u"info")
+        if (other != u"info" && other != u"bold" && other != u"italic")
             throw BadArgument{QStringLiteral("--info ne va pas avec --%1").arg(other)};
     const QString family = listedFamily(nonEmptyValue(parser, QStringLiteral("info")));
-    const std::optional<FontFaceFile> face = rowFace(family, {});
+    const std::optional<FontFaceFile> face = rowFace(family, styleOf(parser));
     if (!face)
         throw BadArgument{
             QStringLiteral("la famille « %1 » n'est dessinée par aucun fichier de police")

@@ -12,8 +12,8 @@ bool isCommandLineRun(int argc, char** argv);
 // line) into FILE.pdf, or onto standard output for "-" unless it is a terminal;
 //   glyphora --list [--bold] [--italic] [--families FILE] [FILTERS]
 // prints those families one a line, in the list's order;
-//   glyphora --info FAMILY
-// prints the details of the face the list draws the family with (FaceDetails), one
+//   glyphora --info FAMILY [--bold] [--italic]
+// prints the details of the face the list draws the family with in that style (FaceDetails), one
 // "Clé : valeur" a line; the filters
 //   [--covers TEXT] [--lang CODES] [--mono] [--name PART]
 // keep only the families that pass them all (FamilyFilter, asked of the font catalogue with the

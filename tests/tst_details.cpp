@@ -215,12 +215,13 @@ struct Info {
     QString errors;
 };
 
-Info infoOf(const QString& family) {
+Info infoOf(const QString& family, const QStringList& options = {}) {
     QByteArray output;
     QByteArray errors;
     Info info;
     info.exitCode = runWithoutDisplay(QStringLiteral(GLYPHORA_BINARY),
-                                      {QStringLiteral("--info"), family}, &output, &errors);
+                                      QStringList{QStringLiteral("--info"), family} + options,
+                                      &output, &errors);
     info.errors = QString::fromUtf8(errors);
     for (const QString& line : QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts)) {
         const qsizetype colon = line.indexOf(QStringLiteral(" : "));
@@ -525,6 +526,30 @@ private slots:
         if (opened)
             QCOMPARE(openedUrls[0], QUrl(address));
         FormDetails->Close();
+    }
+
+    // The face of the style asked, as the row is drawn with it.
+    void infoOfAStyle_data() {
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("style");
+        const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
+        QTest::newRow("regular") << QStringList() << dejavu + "DejaVuSans.ttf"
+                                 << "Book";
+        QTest::newRow("bold") << QStringList{"--bold"} << dejavu + "DejaVuSans-Bold.ttf"
+                              << "Bold";
+        QTest::newRow("bold italic")
+            << QStringList{"--italic", "--bold"} << dejavu + "DejaVuSans-BoldOblique.ttf"
+            << "Bold Oblique";
+    }
+    void infoOfAStyle() {
+        QFETCH(QStringList, options);
+        QFETCH(QString, file);
+        QFETCH(QString, style);
+        const Info info = infoOf(QStringLiteral("DejaVu Sans"), options);
+        QCOMPARE(info.exitCode, 0);
+        QCOMPARE(info.values["Fichier"], file);
+        QCOMPARE(info.values["Style"], style);
     }
 
     // A family that is not installed is refused, with its reason in French.
