@@ -4,7 +4,10 @@
 #include "Shell.h"
 #include "WindowFonts.h"
 
+#include <QClipboard>
 #include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -57,11 +60,18 @@ TFormDetails::TFormDetails(QWidget* parent) : TForm(parent) {
     scroll->setWidget(fields);
     scroll->setWidgetResizable(true);
     scroll->setAccessibleName(QStringLiteral("Détails de la police"));
+    auto* copy = new QPushButton(QStringLiteral("&Copier"));
+    copy->setObjectName(QStringLiteral("ButtonCopier"));
+    connectHandler(copy, &QPushButton::clicked, this, &TFormDetails::ButtonCopierClick);
     auto* close = new QPushButton(QStringLiteral("Fermer"));
     connect(close, &QPushButton::clicked, this, [this] { Close(); });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(copy);
+    buttons->addWidget(close);
     auto* column = new QVBoxLayout(centralWidget());
     column->addWidget(scroll, 1);
-    column->addWidget(close, 0, Qt::AlignRight);
+    column->addLayout(buttons);
     resize(valueWidth + fields->sizeHint().width(), visibleHeight);
 
     connect(m_values[addressKey], &QLabel::linkActivated, this, [this](const QString& address) {
@@ -86,6 +96,7 @@ QLabel* TFormDetails::valueLabel(const QString& key) const {
 }
 
 void TFormDetails::ShowDetails(const FaceDetails& details) {
+    m_details = details;
     setWindowTitle(QStringLiteral("Détails de %1").arg(details.family));
     for (const DetailField& field : detailFields(details))
         m_values[field.key]->setText(field.value);
@@ -104,6 +115,10 @@ void TFormDetails::ShowDetails(const FaceDetails& details) {
                                          details.licenceAddress.toHtmlEscaped())
                               : details.licenceAddress);
     Show();
+}
+
+void TFormDetails::ButtonCopierClick() {
+    QGuiApplication::clipboard()->setText(detailLines(m_details));
 }
 
 void TFormDetails::LabelAdresseLinkActivated(const QString& address) {

@@ -24,6 +24,8 @@ public:
 
     // Fills the window with these details and shows it.
     void ShowDetails(const FaceDetails& details);
+    // Puts every detail on the clipboard, one "Clé : valeur" a line, as glyphora --info prints.
+    void ButtonCopierClick();
     // The label showing the value of a field of detailFields(), by its key ("Version"), and those
     // of "Instances nommées" and "Autres styles".
     QLabel* valueLabel(const QString& key) const;
@@ -33,6 +35,7 @@ private:
     void LabelAdresseLinkActivated(const QString& address);
 
     QMap<QString, QLabel*> m_values;
+    FaceDetails m_details;
 };
 
 // The one details window, made the first time it is asked for; it goes with the window it was

@@ -269,10 +269,7 @@ QString readInfo(const QCommandLineParser& parser) {
         throw BadArgument{
             QStringLiteral("la famille « %1 » n'est dessinée par aucun fichier de police")
                 .arg(family)};
-    QString info;
-    for (const DetailField& field : detailFields(readFaceDetails(*face, family)))
-        info += QStringLiteral("%1 : %2\n").arg(field.key, field.value);
-    return info;
+    return detailLines(readFaceDetails(*face, family));
 }
 
 // An option's value read by one of the proof's parsers; throws BadArgument with its reason.

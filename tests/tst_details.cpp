@@ -8,11 +8,13 @@
 #include "Shell.h"
 #include "TestFiles.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMap>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -212,6 +214,7 @@ struct Info {
     int exitCode = -1;
     QStringList keys;
     QMap<QString, QString> values;
+    QStringList lines;
     QString errors;
 };
 
@@ -223,7 +226,8 @@ Info infoOf(const QString& family, const QStringList& options = {}) {
                                       QStringList{QStringLiteral("--info"), family} + options,
                                       &output, &errors);
     info.errors = QString::fromUtf8(errors);
-    for (const QString& line : QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts)) {
+    info.lines = QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts);
+    for (const QString& line : info.lines) {
         const qsizetype colon = line.indexOf(QStringLiteral(" : "));
         if (colon < 0)
             qFatal("a line without \" : \": %s", qPrintable(line));
@@ -480,6 +484,9 @@ private slots:
         others.sort();
         QCOMPARE(FormDetails->valueLabel(QStringLiteral("Autres styles"))->text(),
                  others.join(u'\n'));
+        QTest::mouseClick(FormDetails->findChild<QPushButton*>(QStringLiteral("ButtonCopier")),
+                          Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts), info.lines);
         const FaceOpenType openType = readFaceOpenType(info.values["Fichier"], 0);
         QStringList instances;
         for (const NamedInstance& instance : openType.instances)

@@ -262,3 +262,10 @@ QList<DetailField> detailFields(const FaceDetails& details) {
         {QStringLiteral("Axes"), details.axes.join(listSeparator)},
     };
 }
+
+QString detailLines(const FaceDetails& details) {
+    QString lines;
+    for (const DetailField& field : detailFields(details))
+        lines += QStringLiteral("%1 : %2\n").arg(field.key, field.value);
+    return lines;
+}

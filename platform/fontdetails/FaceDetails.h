@@ -47,5 +47,8 @@ struct DetailField {
 // Caractères, Langues, Fonctionnalités, Axes. Lists are comma-separated.
 QList<DetailField> detailFields(const FaceDetails& details);
 
+// The fields as lines "Clé : valeur", each ended by a line break: what glyphora --info prints.
+QString detailLines(const FaceDetails& details);
+
 // A text on one line: each run of line breaks becomes one space.
 QString onOneLine(const QString& text);
