@@ -1,6 +1,7 @@
 #include "Fontlist.h"
 
 #include "Align.h"
+#include "Caracteres.h"
 #include "Filtre.h"
 #include "Gauge.h"
 #include "Liste.h"
@@ -138,6 +139,8 @@ void TFormprincipal::connectHandlers() {
                    &TFormprincipal::Vossuggestions1Click);
     connectHandler(ui->PagedacceuildOrvak1, &QAction::triggered, this,
                    &TFormprincipal::PagedacceuildOrvak1Click);
+    addFamilyCommand(QStringLiteral("&Table des caractères..."),
+                     [this](const QString& family) { showCharacterMap(family); });
 }
 
 TFormprincipal::~TFormprincipal() = default;
@@ -260,6 +263,14 @@ std::pair<QAction*, QAction*> TFormprincipal::addFamilyCommand(const QString& ca
     connect(inFileMenu, &QAction::triggered, this,
             [this, command] { runGuarded([&] { command(FontLabel->text()); }); });
     return {inRowMenu, inFileMenu};
+}
+
+void TFormprincipal::showCharacterMap(const QString& family) {
+    if (!FormCaracteres || FormCaracteres->family() != family) {
+        delete FormCaracteres;
+        FormCaracteres = new TFormCaracteres(*this, family);
+    }
+    FormCaracteres->Show();
 }
 
 void TFormprincipal::ButtonvisualiserClick() {
