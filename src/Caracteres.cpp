@@ -238,7 +238,6 @@ void TFormCaracteres::layOut() {
     Grille->setAccessibleName(QStringLiteral("Caractères de la police"));
     LabelCaractere->setTextFormat(Qt::PlainText);
     LabelCaractere->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    LabelCaractere->setAccessibleName(QStringLiteral("Caractère"));
 
     auto* central = new QWidget;
     auto* column = new QVBoxLayout(central);

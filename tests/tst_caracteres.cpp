@@ -27,27 +27,6 @@ const QString cjkCollection =
     QStringLiteral("/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc");
 const QString builtFamily = QStringLiteral("Glyphora Map Test");
 
-// A font of its own family (argv[1]) drawing the characters given in hexadecimal (argv[2]...).
-const QString buildScript = QStringLiteral(R"(
-import sys
-from fontTools.fontBuilder import FontBuilder
-from fontTools.pens.ttGlyphPen import TTGlyphPen
-characters = [int(c, 16) for c in sys.argv[2:]]
-names = [".notdef"] + ["g%d" % i for i in range(len(characters))]
-builder = FontBuilder(1000, isTTF=True)
-builder.setupGlyphOrder(names)
-builder.setupCharacterMap({c: "g%d" % i for i, c in enumerate(characters)})
-pen = TTGlyphPen(None)
-pen.moveTo((100, 0)); pen.lineTo((100, 700)); pen.lineTo((500, 700)); pen.closePath()
-builder.setupGlyf({name: pen.glyph() for name in names})
-builder.setupHorizontalMetrics({name: (600, 100) for name in names})
-builder.setupHorizontalHeader(ascent=800, descent=-200)
-builder.setupNameTable({"familyName": "Glyphora Map Test", "styleName": "Regular"})
-builder.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200)
-builder.setupPost()
-builder.save(sys.argv[1])
-)");
-
 // What fontTools reads of the face at an index (argv[2]) of a file (argv[1]): the code points of
 // its best Unicode character map, and the Unicode name Python gives each, where it has one.
 const QString referenceScript = QStringLiteral(R"(
@@ -75,8 +54,8 @@ const QList<char32_t> builtCharacters =
 QString addBuiltFont(const QTemporaryDir& folder) {
     const QString fonts = folder.filePath(QStringLiteral("fonts"));
     QDir().mkpath(fonts);
-    QStringList arguments{QStringLiteral("-c"), buildScript,
-                          QDir(fonts).filePath(QStringLiteral("GlyphoraMapTest.ttf"))};
+    QStringList arguments{QStringLiteral(GLYPHORA_MAP_FONT_SCRIPT),
+                          QDir(fonts).filePath(QStringLiteral("GlyphoraMapTest.ttf")), builtFamily};
     for (const char32_t c : builtCharacters)
         arguments.append(QString::number(uint(c), 16));
     if (run(QStringLiteral("/usr/bin/python3"), arguments) != 0)
