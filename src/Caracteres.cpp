@@ -13,8 +13,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPainter>
 #include <QPalette>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace {
@@ -36,6 +38,29 @@ QString textOf(char32_t character) {
 QString description(char32_t character) {
     return codePointText(character) + u' ' + characterName(character);
 }
+
+// Draws a character's cell straight in its font: the style's way of drawing an item view's cell,
+// which lays out any text with an icon and a check box, costs several times more, and a page of
+// a map draws hundreds of cells. Headings are drawn the style's way.
+class CharacterCellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (index.data(CharacterGridModel::characterIndexRole).toLongLong() < 0) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const bool selected = option.state & QStyle::State_Selected;
+        if (selected)
+            painter->fillRect(option.rect, option.palette.highlight());
+        painter->setFont(index.data(Qt::FontRole).value<QFont>());
+        painter->setPen(
+            option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->drawText(option.rect, Qt::AlignCenter, index.data().toString());
+    }
+};
 
 } // namespace
 
@@ -114,6 +139,8 @@ QVariant CharacterGridModel::data(const QModelIndex& index, int role) const {
             return QGuiApplication::palette().button();
         case Qt::ForegroundRole: // a heading is no cell to select, but reads as plain text
             return QGuiApplication::palette().buttonText();
+        case characterIndexRole:
+            return qlonglong(-1);
         default:
             return {};
         }
@@ -161,6 +188,7 @@ CharacterGrid::CharacterGrid(QWidget* parent) : QTableView(parent) {
     setTextElideMode(Qt::ElideNone);
     setWordWrap(false);
     setMouseTracking(true);
+    setItemDelegate(new CharacterCellDelegate(this));
 }
 
 void CharacterGrid::keyPressEvent(QKeyEvent* event) {

@@ -253,6 +253,8 @@ void TestCaracteres::opensFromTheRowMenu() {
     const QAbstractItemModel* cells = window->Grille->model();
     QCOMPARE(cells->index(0, 0).data().toString(), QStringLiteral("Basic Latin"));
     QCOMPARE(window->Grille->columnSpan(0, 0), cells->columnCount());
+    QCOMPARE(cells->index(0, 0).data(CharacterGridModel::characterIndexRole), QVariant(-1LL));
+    QCOMPARE(cells->index(0, 0).flags(), Qt::NoItemFlags);
     const int columns = cells->columnCount();
     QCOMPARE(cells->index(1, 0).data().toString(), QStringLiteral("A"));
     QCOMPARE(cells->index(1, 1).data().toString(), QStringLiteral("B"));
