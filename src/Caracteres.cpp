@@ -221,12 +221,12 @@ void CharacterGrid::resizeEvent(QResizeEvent* event) {
 TFormCaracteres::TFormCaracteres(TFormprincipal& main, const QString& family)
     : TForm(&main), SpinTaille(new QSpinBox), EditRecherche(new QLineEdit),
       LabelResultats(new QLabel), Grille(new CharacterGrid), LabelCaractere(new QLabel),
-      m_main(main), m_family(family) {
+      m_main(main), m_family(family), m_style(main.sampleStyle()) {
     setFont(secondaryWindowFont());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Table des caractères – ") + family);
-    if (const std::optional<FontFaceFile> face = rowFace(family, main.sampleStyle()))
+    if (const std::optional<FontFaceFile> face = rowFace(family, m_style))
         m_map = CharacterMap::ofFace(*face);
     layOut();
     Grille->setModel(&m_cells);
@@ -240,6 +240,7 @@ TFormCaracteres::TFormCaracteres(TFormprincipal& main, const QString& family)
     connect(Grille, &CharacterGrid::chosen, this,
             [this](const QModelIndex& index) { runGuarded([&] { GrilleChoose(index); }); });
     connect(Grille, &QAbstractItemView::entered, this, &TFormCaracteres::describe);
+    connect(Grille, &QAbstractItemView::viewportEntered, this, &TFormCaracteres::describeSelected);
     connect(Grille, &CharacterGrid::left, this, &TFormCaracteres::describeSelected);
     connect(Grille, &CharacterGrid::resized, this, &TFormCaracteres::layOutCells);
     connect(Grille->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -284,7 +285,7 @@ void TFormCaracteres::layOut() {
 }
 
 void TFormCaracteres::layOutCells() {
-    const QFont font = makeUnmergedFont(m_family, SpinTaille->value(), m_main.sampleStyle());
+    const QFont font = makeUnmergedFont(m_family, SpinTaille->value(), m_style);
     const int side = QFontMetrics(font).height() + cellPadding;
     const int columns = qMax(1, Grille->viewport()->width() / side);
     if (columns == m_cells.columns() && side == Grille->verticalHeader()->defaultSectionSize() &&

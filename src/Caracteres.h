@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "CharacterMap.h"
+#include "Fonts.h"
 
 #include <QAbstractTableModel>
 #include <QTableView>
@@ -76,6 +77,8 @@ public:
     ~TFormCaracteres() override;
 
     const QString& family() const { return m_family; }
+    // The style the family's face was chosen and is drawn in: the sample's when the map opened.
+    TFontStyles style() const { return m_style; }
     const CharacterMap& map() const { return m_map; }
     // The character of the selected cell; none while no cell is selected.
     std::optional<char32_t> selectedCharacter() const;
@@ -102,6 +105,7 @@ private:
 
     TFormprincipal& m_main;
     QString m_family;
+    TFontStyles m_style;
     CharacterMap m_map;
     CharacterGridModel m_cells;
     QList<qsizetype> m_matches;

@@ -266,7 +266,8 @@ std::pair<QAction*, QAction*> TFormprincipal::addFamilyCommand(const QString& ca
 }
 
 void TFormprincipal::showCharacterMap(const QString& family) {
-    if (!FormCaracteres || FormCaracteres->family() != family) {
+    if (!FormCaracteres || FormCaracteres->family() != family ||
+        FormCaracteres->style() != sampleStyle()) {
         delete FormCaracteres;
         FormCaracteres = new TFormCaracteres(*this, family);
     }

@@ -75,7 +75,8 @@ public:
     std::pair<QAction*, QAction*> addFamilyCommand(const QString& caption, FamilyCommand command);
 
     // Opens the map of the characters of the face a family's row is drawn with ("Table des
-    // caractères..."); the map of another family takes the place of the one open.
+    // caractères..."), in the sample's style; the map of another family, or of the same in
+    // another style, takes the place of the one open.
     void showCharacterMap(const QString& family);
 
     // The sample text of the last "Visualiser", which the filter window checks the families

@@ -269,11 +269,19 @@ void TestCaracteres::opensFromTheRowMenu() {
     QCOMPARE(QFontInfo(font).family(), builtFamily);
     QVERIFY(font.styleStrategy() & QFont::NoFontMerging);
 
-    // The map of the same family is the same window; another family's takes its place.
+    // The map of the same family is the same window; another family's takes its place, and so
+    // does the map of a family in another style, drawn with that style's face.
     Formprincipal->showCharacterMap(builtFamily);
     QCOMPARE(Formprincipal->FormCaracteres, window);
+    QTest::mouseClick(Formprincipal->CheckBoxgras, Qt::LeftButton);
     Formprincipal->showCharacterMap(QStringLiteral("DejaVu Sans"));
-    QVERIFY(Formprincipal->FormCaracteres->map().characters().size() > 3000);
+    QCOMPARE(Formprincipal->FormCaracteres->style(), TFontStyles(fsBold));
+    QVERIFY(cellOf(*Formprincipal->FormCaracteres, U'A').data(Qt::FontRole).value<QFont>().bold());
+    const qsizetype boldCharacters = Formprincipal->FormCaracteres->map().characters().size();
+    QTest::mouseClick(Formprincipal->CheckBoxgras, Qt::LeftButton);
+    Formprincipal->showCharacterMap(QStringLiteral("DejaVu Sans"));
+    // DejaVu Sans Bold maps fewer characters than DejaVu Sans.
+    QVERIFY(Formprincipal->FormCaracteres->map().characters().size() > boldCharacters);
 }
 
 void TestCaracteres::describesHoveredAndSelectedCell() {
