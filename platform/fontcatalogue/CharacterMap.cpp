@@ -106,3 +106,11 @@ QString characterName(char32_t character) {
 QString codePointText(char32_t character) {
     return QStringLiteral("U+%1").arg(uint(character), 4, 16, QLatin1Char('0')).toUpper();
 }
+
+QString characterDescription(char32_t character) {
+    return codePointText(character) + u' ' + characterName(character);
+}
+
+QString characterText(char32_t character) {
+    return QString::fromUcs4(&character, 1);
+}

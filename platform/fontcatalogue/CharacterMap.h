@@ -52,3 +52,9 @@ QString characterName(char32_t character);
 
 // "U+0151": the code point in hexadecimal, four digits at least.
 QString codePointText(char32_t character);
+
+// "U+0151 LATIN SMALL LETTER O WITH DOUBLE ACUTE"
+QString characterDescription(char32_t character);
+
+// The character as text: "ő".
+QString characterText(char32_t character);
