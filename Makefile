@@ -25,9 +25,10 @@ TEST_PACKAGES := $(RUN_PACKAGES) $(PACKAGE_PACKAGES) xvfb xauth xdotool x11-util
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang-14 libclang-rt-14-dev
 LEAKCHECK_PACKAGES := $(TEST_PACKAGES) valgrind
 # What the benchmarks add: Google Benchmark, fontTools for the generated families, poppler's
-# pdfinfo for the specimen sheet's pages, and a large set of installed fonts to measure against.
+# pdfinfo for the specimen sheet's pages, and a large set of installed fonts to measure against
+# (among them a CJK face of 65,000 characters for the character map).
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libfreetype-dev python3-fonttools poppler-utils fontconfig fonts-noto-core \
-	fonts-noto-extra fonts-noto-ui-core fonts-noto-ui-extra fonts-dejavu fonts-liberation \
+	fonts-noto-cjk fonts-noto-extra fonts-noto-ui-core fonts-noto-ui-extra fonts-dejavu fonts-liberation \
 	fonts-liberation2 fonts-freefont-ttf fonts-texgyre fonts-lmodern fonts-croscore \
 	fonts-crosextra-carlito fonts-crosextra-caladea
 BENCH_DIR ?= build-bench

@@ -277,6 +277,12 @@ void painting(benchmark::State& state, const QString& how) {
     }
 }
 
+// The map of a large face's characters in a fresh process: the first screen's time, the empty
+// window's and the paging's as counters.
+void characterMap(benchmark::State& state) {
+    inChild(state, {ChildMode::characterMap}, fullScreenEnvironment(), "first_ns");
+}
+
 void startup(benchmark::State& state, const QString& program) {
     for (auto _ : state) {
         const ChildRun run = runChild(program, {}, {}, QStringLiteral(GLYPHORA_SOURCE_DIR));
@@ -353,6 +359,10 @@ void registerBenchmarks(const Options& options, ProgramWindows& windows) {
         ->Repetitions(5)
         ->UseManualTime();
     benchmark::RegisterBenchmark("startup/bare", startup, QStringLiteral(BARE_WINDOW_PROGRAM))
+        ->Iterations(1)
+        ->Repetitions(5)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("charmap/cjk", characterMap)
         ->Iterations(1)
         ->Repetitions(5)
         ->UseManualTime();

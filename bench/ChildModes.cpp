@@ -1,5 +1,6 @@
 #include "ChildModes.h"
 
+#include "CharacterMapBench.h"
 #include "Fonts.h"
 #include "HeavyFonts.h"
 #include "HeightCheck.h"
@@ -121,6 +122,24 @@ int runFreeTypeFloor() {
     return 0;
 }
 
+// Pages enough to leave the first blocks' Latin and kana for the ideographs.
+constexpr int characterMapPages = 60;
+
+int runCharacterMap() {
+    const ProgramWindows windows;
+    const CharacterMapFigures figures =
+        measureCharacterMap(windows.mainWindow(), characterMapPages);
+    printFigure("first_ns", double(figures.firstScreenNanoseconds));
+    printFigure("empty_window_ns", double(figures.emptyWindowNanoseconds));
+    printFigure("characters", double(figures.characters));
+    printFigure("pages", double(figures.pageNanoseconds.size()));
+    printFigure("page_median_ns", percentile(figures.pageNanoseconds, 0.5));
+    printFigure("page_p95_ns", percentile(figures.pageNanoseconds, 0.95));
+    printFigure("reference_page_median_ns", percentile(figures.referencePageNanoseconds, 0.5));
+    printFigure("reference_page_p95_ns", percentile(figures.referencePageNanoseconds, 0.95));
+    return 0;
+}
+
 int runHeightCheck(int share, int shares) {
     installInterfaceFonts();
     const HeightComparison comparison = compareInstalledShare(share, shares);
@@ -147,6 +166,8 @@ std::optional<int> runChildMode(const QStringList& arguments) {
         return runTyping(arguments[2].toInt());
     if (mode == ChildMode::freeTypeFloor)
         return runFreeTypeFloor();
+    if (mode == ChildMode::characterMap)
+        return runCharacterMap();
     if (arguments.size() >= 4 && mode == ChildMode::checkHeights)
         return runHeightCheck(arguments[2].toInt(), arguments[3].toInt());
     return {};

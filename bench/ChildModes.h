@@ -20,6 +20,7 @@ inline const QString page = QStringLiteral("page");
 // Then the size in points.
 inline const QString type = QStringLiteral("type");
 inline const QString freeTypeFloor = QStringLiteral("freetype-floor");
+inline const QString characterMap = QStringLiteral("character-map");
 // Then which share of the installed families, and how many shares; it also prints a line for
 // each difference it finds (HeightCheck.h).
 inline const QString checkHeights = QStringLiteral("check-heights");

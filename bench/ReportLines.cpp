@@ -1,6 +1,7 @@
 #include "ReportLines.h"
 
 #include "Benchmarks.h"
+#include "CharacterMapBench.h"
 #include "Paging.h"
 #include "ProgramWindows.h"
 
@@ -182,6 +183,29 @@ QList<ReportLine> lines() {
          {"fontconfig reading the face: %1", {{"details/fcquery:median_ns", Nanoseconds}}},
          ProgramToReference,
          Goal{ProgramAtMost, 20e-3, "≤ 20 ms"}},
+        {{QString("Map of the characters of %1 (%2 characters): first screen, from the command")
+              .arg(largeMapFamily, "%1"),
+          {{"charmap/cjk:characters", Count}}},
+         {"%1", {{"charmap/cjk:first_ns", Nanoseconds}}},
+         {"empty window: %1", {{"charmap/cjk:empty_window_ns", Nanoseconds}}},
+         ProgramToReference,
+         Goal{ProgramAtMost, 200e-3, "≤ 200 ms"}},
+        {{QString("Map of %1: Page Down, user-interface thread, median (%2 pages)")
+              .arg(largeMapFamily, "%1"),
+          {{"charmap/cjk:pages", Count}}},
+         {"%1", {{"charmap/cjk:page_median_ns", Nanoseconds}}},
+         {QString("%1: %2").arg(referenceMapFamily, "%1"),
+          {{"charmap/cjk:reference_page_median_ns", Nanoseconds}}},
+         ProgramToReference,
+         Goal{ProgramAtMost, 16e-3, "≤ 16 ms"}},
+        {{QString("Map of %1: Page Down, user-interface thread, 95th percentile (%2 pages)")
+              .arg(largeMapFamily, "%1"),
+          {{"charmap/cjk:pages", Count}}},
+         {"%1", {{"charmap/cjk:page_p95_ns", Nanoseconds}}},
+         {QString("%1: %2").arg(referenceMapFamily, "%1"),
+          {{"charmap/cjk:reference_page_p95_ns", Nanoseconds}}},
+         ProgramToReference,
+         Goal{ProgramAtMost, 16e-3, "≤ 16 ms"}},
         {{"Heights unlike QFontMetrics::height(), all installed families, sizes 1-70 pt, 4 styles"},
          {"%1 of %2", {{"heights/differences", Count}, {"heights/compared", Count}}},
          {"from font files: %1", {{"heights/from_files", Count}}},

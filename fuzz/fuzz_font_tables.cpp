@@ -47,13 +47,22 @@ void checkNames(const QList<NameRecord>& records) {
     }
 }
 
+// A face's characters in ascending order, each once, every one a code point.
+void checkCharacters(const QList<char32_t>& characters) {
+    for (qsizetype i = 1; i < characters.size(); ++i)
+        if (!(characters[i - 1] < characters[i]))
+            __builtin_trap();
+    if (!characters.isEmpty() && characters.last() > 0x10FFFF)
+        __builtin_trap();
+}
+
 } // namespace
 
 // The font-table reader returns nothing for a file it cannot use, so any crash, sanitizer report
 // or broken promise about its result is a finding. Each input is read as a single font, as the
 // second face of a collection and as an instance of a variable font, then measured at sizes from
 // none to the largest; its PostScript table's fixed-pitch flag and its OpenType features and axes
-// are read too, and its naming table's records.
+// are read too, with the characters it maps and its naming table's records.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -61,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         parseFixedPitch(bytes, faceIndex);
         checkNames(parseNameRecords(bytes, faceIndex));
         checkOpenType(readFaceOpenType(bytes, faceIndex));
+        checkCharacters(readFaceCharacters(bytes, faceIndex));
         const std::optional<FontLineMetrics> metrics = parseFontMetrics(bytes, faceIndex);
         if (!metrics)
             continue;

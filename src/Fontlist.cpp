@@ -1,6 +1,7 @@
 #include "Fontlist.h"
 
 #include "Align.h"
+#include "Caracteres.h"
 #include "Details.h"
 #include "Filtre.h"
 #include "Gauge.h"
@@ -142,6 +143,8 @@ void TFormprincipal::connectHandlers() {
     addFamilyCommand(QStringLiteral("&Détails..."), [this](const QString& family) {
         showFamilyDetails(this, family, sampleStyle());
     });
+    addFamilyCommand(QStringLiteral("&Table des caractères..."),
+                     [this](const QString& family) { showCharacterMap(family); });
 }
 
 TFormprincipal::~TFormprincipal() = default;
@@ -264,6 +267,15 @@ std::pair<QAction*, QAction*> TFormprincipal::addFamilyCommand(const QString& ca
     connect(inFileMenu, &QAction::triggered, this,
             [this, command] { runGuarded([&] { command(FontLabel->text()); }); });
     return {inRowMenu, inFileMenu};
+}
+
+void TFormprincipal::showCharacterMap(const QString& family) {
+    if (!FormCaracteres || FormCaracteres->family() != family ||
+        FormCaracteres->style() != sampleStyle()) {
+        delete FormCaracteres;
+        FormCaracteres = new TFormCaracteres(*this, family);
+    }
+    FormCaracteres->Show();
 }
 
 void TFormprincipal::ButtonvisualiserClick() {

@@ -19,6 +19,7 @@ class TGauge;
 class TImage;
 class TPanel;
 class TEdit;
+class TFormCaracteres;
 class TFormFiltre;
 class TMainMenu;
 class TMSOfficeCaption;
@@ -73,6 +74,11 @@ public:
     using FamilyCommand = std::function<void(const QString& family)>;
     std::pair<QAction*, QAction*> addFamilyCommand(const QString& caption, FamilyCommand command);
 
+    // Opens the map of the characters of the face a family's row is drawn with ("Table des
+    // caractères..."), in the sample's style; the map of another family, or of the same in
+    // another style, takes the place of the one open.
+    void showCharacterMap(const QString& family);
+
     // The sample text of the last "Visualiser", which the filter window checks the families
     // against (typing in the text box changes nothing by itself).
     QString filledSample;
@@ -105,6 +111,8 @@ public:
     TSaveDialog SaveDialogPDF;
     // Made the first time it is opened.
     TFormFiltre* FormFiltre = nullptr;
+    // The map last opened, of one family.
+    TFormCaracteres* FormCaracteres = nullptr;
 
 private:
     void setUpWindow();

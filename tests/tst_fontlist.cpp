@@ -21,7 +21,6 @@
 #include <QSlider>
 #include <QTemporaryDir>
 #include <QTest>
-#include <algorithm>
 
 namespace {
 
@@ -551,11 +550,14 @@ private slots:
         emit fileMenu->aboutToShow();
         QVERIFY(!inFileMenu->isEnabled()); // no family named yet
         const QList<QAction*> items = fileMenu->actions();
+        // The last of the family commands, which a separator of their own opens.
         const qsizetype at = items.indexOf(inFileMenu);
-        // Last of the family commands, which a separator sets apart on each side.
         QVERIFY(at > 0 && items.at(at + 1)->isSeparator());
-        QVERIFY(std::any_of(items.begin(), items.begin() + at,
-                            [](const QAction* item) { return item->isSeparator(); }));
+        qsizetype opening = at - 1;
+        while (opening > 0 && !items.at(opening)->isSeparator())
+            --opening;
+        QVERIFY(items.at(opening)->isSeparator());
+        QCOMPARE(items.at(opening - 1)->text(), QStringLiteral("&Exporter en PDF..."));
 
         list.setItemIndex(0);
         Formprincipal->ListBox1Click();

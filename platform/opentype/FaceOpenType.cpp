@@ -163,32 +163,66 @@ QList<NamedInstance> instances(hb_face_t* face) {
     return instances;
 }
 
-FaceOpenType readBlob(hb_blob_t* blob, int index) {
+// The face at fontconfig's index of a font file's blob; none past the file's faces.
+FaceHandle faceOf(hb_blob_t* blob, int index) {
     const unsigned faceIndex = unsigned(index) & 0xFFFF;
     if (faceIndex >= hb_face_count(blob))
+        return nullptr;
+    return FaceHandle(hb_face_create(blob, faceIndex));
+}
+
+// The blob of a whole font file as HarfBuzz maps it; none for anything but a readable file.
+BlobHandle fileBlob(const QString& file) {
+    // HarfBuzz opens the file as it is: a pipe with no writer would block it.
+    if (!QFileInfo(file).isFile())
+        return nullptr;
+    return BlobHandle(hb_blob_create_from_file_or_fail(QFile::encodeName(file).constData()));
+}
+
+// The blob of a font file held in memory; none for one larger than HarfBuzz takes.
+BlobHandle memoryBlob(const QByteArray& fontFile) {
+    if (quint64(fontFile.size()) > UINT_MAX)
+        return nullptr;
+    return BlobHandle(hb_blob_create(fontFile.constData(), unsigned(fontFile.size()),
+                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr));
+}
+
+FaceOpenType readBlob(hb_blob_t* blob, int index) {
+    const FaceHandle face = blob ? faceOf(blob, index) : nullptr;
+    if (!face)
         return {};
-    const FaceHandle face(hb_face_create(blob, faceIndex));
     return {features(face.get()), axes(face.get()), instances(face.get())};
+}
+
+QList<char32_t> charactersOfBlob(hb_blob_t* blob, int index) {
+    const FaceHandle face = blob ? faceOf(blob, index) : nullptr;
+    if (!face)
+        return {};
+    const SetHandle mapped(hb_set_create());
+    hb_face_collect_unicodes(face.get(), mapped.get());
+    QList<char32_t> characters;
+    characters.reserve(qsizetype(hb_set_get_population(mapped.get())));
+    for (hb_codepoint_t c = HB_SET_VALUE_INVALID; hb_set_next(mapped.get(), &c);)
+        characters.append(char32_t(c));
+    return characters;
 }
 
 } // namespace
 
 FaceOpenType readFaceOpenType(const QString& file, int index) {
-    // HarfBuzz opens the file as it is: a pipe with no writer would block it.
-    if (!QFileInfo(file).isFile())
-        return {};
-    const BlobHandle blob(hb_blob_create_from_file_or_fail(QFile::encodeName(file).constData()));
-    if (!blob)
-        return {};
-    return readBlob(blob.get(), index);
+    return readBlob(fileBlob(file).get(), index);
 }
 
 FaceOpenType readFaceOpenType(const QByteArray& fontFile, int index) {
-    if (quint64(fontFile.size()) > UINT_MAX) // larger than HarfBuzz takes
-        return {};
-    const BlobHandle blob(hb_blob_create(fontFile.constData(), unsigned(fontFile.size()),
-                                         HB_MEMORY_MODE_READONLY, nullptr, nullptr));
-    return readBlob(blob.get(), index);
+    return readBlob(memoryBlob(fontFile).get(), index);
+}
+
+QList<char32_t> readFaceCharacters(const QString& file, int index) {
+    return charactersOfBlob(fileBlob(file).get(), index);
+}
+
+QList<char32_t> readFaceCharacters(const QByteArray& fontFile, int index) {
+    return charactersOfBlob(memoryBlob(fontFile).get(), index);
 }
 
 QString featureCaption(const OpenTypeFeature& feature) {

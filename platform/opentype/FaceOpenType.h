@@ -41,5 +41,10 @@ FaceOpenType readFaceOpenType(const QString& file, int index);
 // The same of a font file's bytes held in memory.
 FaceOpenType readFaceOpenType(const QByteArray& fontFile, int index);
 
+// Every character the face's Unicode character map maps to a glyph, ascending: the subtable
+// HarfBuzz shapes with (the full one, (3,10), where the face has one). Empty as above.
+QList<char32_t> readFaceCharacters(const QString& file, int index);
+QList<char32_t> readFaceCharacters(const QByteArray& fontFile, int index);
+
 // "liga — Ligatures standard", "ss01 — <font's name>", "zero" for a tag without a name.
 QString featureCaption(const OpenTypeFeature& feature);
