@@ -1,6 +1,7 @@
 #include "Fontlist.h"
 
 #include "Align.h"
+#include "Epreuve.h"
 #include "Filtre.h"
 #include "Gauge.h"
 #include "Liste.h"
@@ -47,6 +48,7 @@ TFormprincipal::TFormprincipal(QWidget* parent)
       RowMenu(new QMenu(this)) {
     setUpWindow();
     setUpFontList();
+    setUpFamilyCommands();
     connectHandlers();
 }
 
@@ -101,6 +103,11 @@ void TFormprincipal::setUpFontList() {
         ListBox1RowMenu(index, globalPosition);
     };
     RowMenu->setAccessibleName(QStringLiteral("Menu de la typo"));
+}
+
+void TFormprincipal::setUpFamilyCommands() {
+    addFamilyCommand(QStringLiteral("É&preuve..."),
+                     [this](const QString& family) { openProof({family}); });
 }
 
 void TFormprincipal::connectHandlers() {
@@ -267,6 +274,8 @@ void TFormprincipal::ButtonvisualiserClick() {
     ProgressBar1->setProgress(0);
     filledSample = Edittext->text();
     refilter();
+    if (FormEpreuve)
+        FormEpreuve->takeMainSettings();
 }
 
 void TFormprincipal::refilter() {
@@ -334,27 +343,37 @@ void TFormprincipal::Filtrerlestypo1Click() {
 }
 
 void TFormprincipal::ExporterenPDF1Click() {
-    if (!SaveDialogPDF.Execute(this))
+    exportSheet(ListBox1->Items()->toStringList(), sampleSettings(), this);
+}
+
+void TFormprincipal::exportSheet(const QStringList& families, const SampleSettings& settings,
+                                 QWidget* parent) {
+    if (!SaveDialogPDF.Execute(parent))
         return;
     QProgressDialog progress(QStringLiteral("Écriture des échantillons en PDF..."),
-                             QStringLiteral("Annuler"), 0, 1, this);
+                             QStringLiteral("Annuler"), 0, 1, parent);
     progress.setWindowTitle(QStringLiteral("Exporter en PDF"));
     progress.setMinimumWidth(exportProgressWidth);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(exportProgressDelay);
     OutputFile output(SaveDialogPDF.FileName(), OutputFile::Waiting::never);
-    writeSpecimen(ListBox1->Items()->toStringList(), sampleSettings(), output,
-                  [&](int done, int total) {
-                      // Once every block is drawn, the file is finished (its fonts embedded),
-                      // which takes a while more and cannot be stopped.
-                      progress.setMaximum(total + 1);
-                      if (done == total) {
-                          progress.setLabelText(QStringLiteral("Enregistrement du fichier..."));
-                          progress.setCancelButton(nullptr);
-                      }
-                      progress.setValue(done);
-                      return !progress.wasCanceled();
-                  });
+    writeSpecimen(families, settings, output, [&](int done, int total) {
+        // Once every block is drawn, the file is finished (its fonts embedded),
+        // which takes a while more and cannot be stopped.
+        progress.setMaximum(total + 1);
+        if (done == total) {
+            progress.setLabelText(QStringLiteral("Enregistrement du fichier..."));
+            progress.setCancelButton(nullptr);
+        }
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+}
+
+void TFormprincipal::openProof(const QStringList& families) {
+    if (!FormEpreuve)
+        FormEpreuve = new TFormEpreuve(*this);
+    FormEpreuve->Open(families);
 }
 
 void TFormprincipal::Apropos2Click() {

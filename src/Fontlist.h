@@ -19,6 +19,7 @@ class TGauge;
 class TImage;
 class TPanel;
 class TEdit;
+class TFormEpreuve;
 class TFormFiltre;
 class TMainMenu;
 class TMSOfficeCaption;
@@ -55,6 +56,10 @@ public:
     // Opens the filter window.
     void Filtrerlestypo1Click();
     void ExporterenPDF1Click();
+    // Asks for a file and writes the families' sheet into it, showing its progress.
+    void exportSheet(const QStringList& families, const SampleSettings& settings, QWidget* parent);
+    // Opens the proof window for these families.
+    void openProof(const QStringList& families);
     void Apropos2Click();
     void Vossuggestions1Click();
     void PagedacceuildOrvak1Click();
@@ -105,10 +110,12 @@ public:
     TSaveDialog SaveDialogPDF;
     // Made the first time it is opened.
     TFormFiltre* FormFiltre = nullptr;
+    TFormEpreuve* FormEpreuve = nullptr;
 
 private:
     void setUpWindow();
     void setUpFontList();
+    void setUpFamilyCommands();
     void connectHandlers();
     // The filter window, when open, checks the families again: with another sample or style.
     void refilter();
