@@ -30,6 +30,8 @@ public:
         QString label; // the size's, on its first line
     };
     const QList<Line>& lines() const { return m_lines; }
+    // The shaped glyphs, in the text's order, that every size's lines show.
+    const QList<ShapedGlyph>& glyphs() const { return m_glyphs; }
 
 private:
     void layOutSize(const QString& text, int size, qreal scale, qreal width);

@@ -33,6 +33,8 @@ public:
     // Lays the sample out again with these settings at this width; the height follows.
     void layOut(const ProofLook& look, int width);
     int laidOutHeight() const;
+    // Empty for a family with no face HarfBuzz can read.
+    const std::optional<OutlineWaterfall>& waterfall() const { return m_waterfall; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -551,7 +551,11 @@ private slots:
         QVERIFY(!inFileMenu->isEnabled()); // no family named yet
         const QList<QAction*> items = fileMenu->actions();
         const qsizetype at = items.indexOf(inFileMenu);
-        QVERIFY(at > 0 && items.at(at - 1)->isSeparator() && items.at(at + 1)->isSeparator());
+        // After the program's own family commands, between the separators they share.
+        qsizetype first = at;
+        while (first > 0 && !items.at(first - 1)->isSeparator())
+            --first;
+        QVERIFY(first > 0 && items.at(at + 1)->isSeparator());
 
         list.setItemIndex(0);
         Formprincipal->ListBox1Click();

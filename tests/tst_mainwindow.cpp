@@ -200,11 +200,12 @@ private slots:
             return items;
         };
         QCOMPARE(itemsOf(bar->actions().at(0)->menu()),
-                 QStringList({"&Visualiser", "&Exporter en PDF...", "-", "&Quitter"}));
+                 QStringList(
+                     {"&Visualiser", "&Exporter en PDF...", "-", "É&preuve...", "-", "&Quitter"}));
         QCOMPARE(
             itemsOf(bar->actions().at(3)->menu()),
             QStringList({"&Vos commentaires", "&Page d'acceuil d'Orvak", "-", "&A propos..."}));
-        QAction* quitter = bar->actions().at(0)->menu()->actions().at(3);
+        QAction* quitter = bar->actions().at(0)->menu()->actions().at(5);
         QCOMPARE(quitter->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Q"));
     }
 
