@@ -11,6 +11,7 @@
 #include "Liste.h"
 #include "Options.h"
 #include "ProgramWindows.h"
+#include "ProofBench.h"
 #include "Screen.h"
 #include "Settle.h"
 #include "SpecimenBench.h"
@@ -357,4 +358,5 @@ void registerBenchmarks(const Options& options, ProgramWindows& windows) {
         ->UseManualTime();
     registerSpecimenBenchmark();
     registerFilterBenchmarks();
+    registerProofBenchmark(windows);
 }
