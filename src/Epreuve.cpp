@@ -80,7 +80,6 @@ void TFormEpreuve::layOut() {
     EditTailles->setText(sizesText(m_sizes));
     LabelErreurTailles->setWordWrap(true);
     LabelErreurTailles->setStyleSheet(QStringLiteral("color: #b00000"));
-    LabelErreurTailles->setAccessibleName(QStringLiteral("Erreur des tailles"));
     LabelErreurTailles->hide();
     ComboInstances->setAccessibleName(QStringLiteral("Instances nommées"));
     ButtonExporter->setText(QStringLiteral("E&xporter en PDF..."));
@@ -92,14 +91,15 @@ void TFormEpreuve::layOut() {
     column->addWidget(EditTailles);
     column->addWidget(LabelErreurTailles);
     column->addSpacing(8);
-    column->addWidget(heading(QStringLiteral("Caractéristiques OpenType")));
-    m_featureRows = new QVBoxLayout;
-    column->addLayout(m_featureRows);
-    column->addSpacing(8);
+    // The few sliders above the many switches.
     column->addWidget(heading(QStringLiteral("Axes variables")));
     column->addWidget(ComboInstances);
     m_axisRows = new QVBoxLayout;
     column->addLayout(m_axisRows);
+    column->addSpacing(8);
+    column->addWidget(heading(QStringLiteral("Caractéristiques OpenType")));
+    m_featureRows = new QVBoxLayout;
+    column->addLayout(m_featureRows);
     column->addStretch();
     auto* controlsScroll = new QScrollArea;
     controlsScroll->setAccessibleName(QStringLiteral("Réglages de l'épreuve"));
@@ -252,7 +252,6 @@ void TFormEpreuve::buildSliders() {
             qMax(sliderSteps, control.slider->maximum() / 10 - control.slider->minimum() / 10));
         control.slider->setValue(int(std::lround(axis.defaultValue * sliderSteps)));
         control.value->setText(axisValueText(axis.defaultValue));
-        control.value->setAccessibleName(QStringLiteral("Valeur de %1").arg(caption));
         control.value->setMinimumWidth(
             control.value->fontMetrics().horizontalAdvance(QStringLiteral("0000,0")));
         const qsizetype index = m_axes.size();
