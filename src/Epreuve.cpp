@@ -82,6 +82,7 @@ void TFormEpreuve::layOut() {
     LabelErreurTailles->setStyleSheet(QStringLiteral("color: #b00000"));
     LabelErreurTailles->hide();
     ComboInstances->setAccessibleName(QStringLiteral("Instances nommées"));
+    ComboInstances->setPlaceholderText(QStringLiteral("Instances nommées"));
     ButtonExporter->setText(QStringLiteral("E&xporter en PDF..."));
     ButtonFermer->setText(QStringLiteral("&Fermer"));
 
@@ -237,6 +238,7 @@ void TFormEpreuve::buildSliders() {
             m_instances.append(settings);
         }
     }
+    ComboInstances->setCurrentIndex(-1);
     ComboInstances->setVisible(!m_instances.isEmpty());
     for (const VariationAxis& axis : axes) {
         const QString caption =
@@ -272,6 +274,8 @@ void TFormEpreuve::axisMoved(qsizetype axis) {
     AxisSlider& control = m_axes[axis];
     control.set = true;
     control.value->setText(axisValueText(double(control.slider->value()) / sliderSteps));
+    // The sliders no longer show the instance chosen.
+    ComboInstances->setCurrentIndex(-1);
     redraw();
 }
 

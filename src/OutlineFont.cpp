@@ -134,6 +134,8 @@ QPainterPath OutlineFont::outline(quint32 glyph) const {
     if (const QPainterPath* known = m_outlines.object(key))
         return *known;
     auto* path = new QPainterPath;
+    // Contours of a variable font's glyphs overlap: the winding rule fills them as one.
+    path->setFillRule(Qt::WindingFill);
     hb_font_get_glyph_shape(m_font.get(), glyph, pathDrawFuncs(), path);
     const QPainterPath drawn = *path;
     m_outlines.insert(key, path);

@@ -5,6 +5,8 @@
 #include "FontFolderMain.h"
 #include "HbShape.h"
 #include "RunProgram.h"
+#include "SampleFonts.h"
+#include "Waterfall.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -13,6 +15,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -71,6 +74,24 @@ QStringList textOf(const QString& pdf) {
     QByteArray text;
     run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}, &text);
     return QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts);
+}
+
+// The dark pixels of the rightmost shape of a picture drawn dark on light: those of the columns
+// from its rightmost dark one leftwards to the first column with none.
+int rightmostShapeInk(const QImage& image) {
+    auto darkIn = [&](int x) {
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            dark += qGray(image.pixel(x, y)) < 128;
+        return dark;
+    };
+    int x = image.width() - 1;
+    while (x >= 0 && darkIn(x) == 0)
+        --x;
+    int ink = 0;
+    for (; x >= 0 && darkIn(x) > 0; --x)
+        ink += darkIn(x);
+    return ink;
 }
 
 } // namespace
@@ -220,6 +241,38 @@ private slots:
         emit proof->ComboInstances->activated(bold);
         QCOMPARE(weight->value(), 7000);
         QVERIFY(drawnBlock(*proof) != black);
+    }
+
+    // Outlines are filled as FreeType fills them: the overlapping contours of a variable font's
+    // glyph as one, not with holes where they cross.
+    void fillsAsCairoDoes() {
+        AppFixture app;
+        const QString four = QStringLiteral("4");
+        const QList<AxisSetting> black{{"wght", 900}};
+        SampleSettings settings;
+        settings.text = four;
+        settings.size = 200;
+        settings.proof.axes = black;
+        const PangoObject<PangoContext> fonts = SampleFonts({}).contextFor(inter);
+        const QImage byCairo = drawnWaterfall(fonts.get(), settings, 400, 1);
+
+        const std::optional<FontFaceFile> face = rowFace(inter, {});
+        OutlineFont font(face->path, face->index);
+        font.setAxes(black);
+        const OutlineWaterfall waterfall(font, four, {}, {200}, 1, 600, QFont());
+        QImage byOutlines(600, qCeil(waterfall.height()), QImage::Format_ARGB32_Premultiplied);
+        byOutlines.fill(Qt::white);
+        {
+            QPainter painter(&byOutlines);
+            painter.setRenderHint(QPainter::Antialiasing);
+            waterfall.draw(painter, Qt::black);
+        }
+        const int expected = rightmostShapeInk(byCairo);
+        QVERIFY(expected > 1000);
+        QVERIFY2(qAbs(rightmostShapeInk(byOutlines) - expected) < expected / 50,
+                 qPrintable(QStringLiteral("%1 dark pixels, cairo %2")
+                                .arg(rightmostShapeInk(byOutlines))
+                                .arg(expected)));
     }
 
     void sizes() {
