@@ -10,7 +10,6 @@ A screenshot of the window is left in GLYPHORA_SHOTS_DIR (/tmp/glyphora-shots un
 import os
 import subprocess
 import tempfile
-import time
 import unittest
 from xml.sax.saxutils import escape
 
@@ -77,14 +76,18 @@ class ProofWindowTest(test_windows.ProgramTestCase):
                  extents(self.fonts)[3], message="every row in view")
 
     def open_from_row_menu(self, family, by_key=False):
+        main_rect = test_windows.outer_rect(self.main_x)
         if by_key:
             test_windows.click(*self.row_point(family))
+            wait_for(lambda: self.font_label_text() == family, message="the row selected")
+            before = session.grab(main_rect, "ppm:-")
             session.key("Menu")
         else:
+            before = session.grab(main_rect, "ppm:-")
             session.click(*self.row_point(family), button=3)
-        # Qt 6.4 leaves a context menu out of the accessibility tree: its first item, "Épreuve...",
-        # chosen from the keyboard.
-        time.sleep(0.3)
+        # Qt 6.4 leaves a context menu out of the accessibility tree: seen on the screen, its first
+        # item, "Épreuve...", is chosen from the keyboard.
+        wait_for(lambda: session.grab(main_rect, "ppm:-") != before, message="the row's menu")
         session.key("Down", "Return")
         proof = self.program.wait_window(PROOF_TITLE)
         proof_x = self.program.wait_x_window(f"^{PROOF_TITLE}$")
