@@ -5,6 +5,8 @@
 #include "Fontlist.h"
 #include "Percentile.h"
 #include "ProgramWindows.h"
+#include "SampleFonts.h"
+#include "Waterfall.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -16,6 +18,8 @@ namespace {
 const QString proofFamily = QStringLiteral("Inter");
 // 25 characters.
 const QString proofSample = QStringLiteral("Whisky au juge blond, 123");
+// About the view's width in the window as it opens.
+constexpr int proofWidth = 740;
 
 QSlider* weightSlider(const TFormEpreuve& proof) {
     for (const TFormEpreuve::AxisSlider& control : proof.axisSliders())
@@ -69,11 +73,43 @@ void proofSlider(benchmark::State& state, ProgramWindows* windows) {
     proof.Close();
 }
 
+// The same waterfall laid out and drawn by Pango at instances not drawn before, as the sheet
+// draws it: what the window would cost through Pango.
+void proofThroughPango(benchmark::State& state) {
+    const PangoObject<PangoContext> fonts = SampleFonts({}).contextFor(proofFamily);
+    if (!fonts) {
+        state.SkipWithError("Inter is not installed: is fonts-inter-variable installed?");
+        return;
+    }
+    SampleSettings settings;
+    settings.text = proofSample;
+    settings.proof.sizes = defaultWaterfallSizes();
+    static float weight = 100.05f;
+    QList<qint64> newInstance;
+    for (auto _ : state) {
+        newInstance.clear();
+        for (int step = 0; step < 20; ++step) {
+            settings.proof.axes = {{"wght", weight += 0.1f}};
+            QElapsedTimer timer;
+            timer.start();
+            benchmark::DoNotOptimize(drawnWaterfall(fonts.get(), settings, proofWidth, 1));
+            newInstance.append(timer.nsecsElapsed());
+        }
+        state.SetIterationTime(double(*percentile(newInstance, 0.5)) / 1e9);
+    }
+    state.counters["new_median_ns"] = *percentile(newInstance, 0.5);
+    state.counters["new_p95_ns"] = *percentile(newInstance, 0.95);
+}
+
 } // namespace
 
 void registerProofBenchmark(ProgramWindows& windows) {
     benchmark::RegisterBenchmark("proof/slider", proofSlider, &windows)
         ->Iterations(1)
         ->Repetitions(5)
+        ->UseManualTime();
+    benchmark::RegisterBenchmark("proof/pango", proofThroughPango)
+        ->Iterations(1)
+        ->Repetitions(3)
         ->UseManualTime();
 }

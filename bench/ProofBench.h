@@ -7,5 +7,7 @@ class ProgramWindows;
 // the nine sizes of its waterfall, then moves the weight slider a step at a time through
 // instances not drawn before, each step laid out and painted at once (counters
 // new_median_ns, new_p95_ns), and redraws the same instance as often (same_median_ns,
-// same_p95_ns), its reference; steps, how many.
+// same_p95_ns), its reference; steps, how many. "proof/pango": the same waterfall laid out and
+// drawn by Pango and cairo (drawnWaterfall, as the sheet draws it) at new instances (new_median_ns,
+// new_p95_ns), the way the window does not take.
 void registerProofBenchmark(ProgramWindows& windows);

@@ -185,6 +185,12 @@ QList<ReportLine> lines() {
          {"same instance again: %1", {{"proof/slider:same_p95_ns", Nanoseconds}}},
          ProgramToReference,
          Goal{ProgramAtMost, 16e-3, "≤ 16 ms"}},
+        {{"The same waterfall at instances not drawn before through Pango and cairo, as the "
+          "sheet draws it, median"},
+         {"%1", {{"proof/slider:new_median_ns", Nanoseconds}}},
+         {"Pango: %1 (95th percentile: %2)",
+          {{"proof/pango:new_median_ns", Nanoseconds}, {"proof/pango:new_p95_ns", Nanoseconds}}},
+         ProgramToReference},
         {{"Heights unlike QFontMetrics::height(), all installed families, sizes 1-70 pt, 4 styles"},
          {"%1 of %2", {{"heights/differences", Count}, {"heights/compared", Count}}},
          {"from font files: %1", {{"heights/from_files", Count}}},
