@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <climits>
 #include <hb-ot.h>
 #include <hb.h>
 #include <vector>
@@ -69,22 +70,39 @@ void OutlineFont::FontDeleter::operator()(hb_font_t* font) const {
     hb_font_destroy(font);
 }
 
-OutlineFont::OutlineFont(const QByteArray& path, int index) : m_outlines(outlinesKept) {
+OutlineFont::OutlineFont() : m_outlines(outlinesKept) {}
+
+OutlineFont::OutlineFont(const QByteArray& path, int index) : OutlineFont() {
     // HarfBuzz opens the file as it is: a pipe with no writer would block it.
     if (!QFileInfo(QFile::decodeName(path)).isFile())
         return;
     hb_blob_t* blob = hb_blob_create_from_file_or_fail(path.constData());
     if (!blob)
         return;
-    const unsigned faceIndex = unsigned(index) & 0xFFFF;
-    if (faceIndex < hb_face_count(blob)) {
-        hb_face_t* face = hb_face_create(blob, faceIndex);
-        m_unitsPerEm = qMax(1u, hb_face_get_upem(face));
-        m_font.reset(hb_font_create(face));
-        hb_face_destroy(face);
-        m_instance = instanceOf(m_font.get());
-    }
+    load(blob, index);
     hb_blob_destroy(blob);
+}
+
+std::unique_ptr<OutlineFont> OutlineFont::fromFontData(const QByteArray& fontFile, int index) {
+    std::unique_ptr<OutlineFont> font(new OutlineFont);
+    if (quint64(fontFile.size()) > UINT_MAX) // larger than HarfBuzz takes
+        return font;
+    hb_blob_t* blob = hb_blob_create(fontFile.constData(), unsigned(fontFile.size()),
+                                     HB_MEMORY_MODE_DUPLICATE, nullptr, nullptr);
+    font->load(blob, index);
+    hb_blob_destroy(blob);
+    return font;
+}
+
+void OutlineFont::load(hb_blob_t* blob, int index) {
+    const unsigned faceIndex = unsigned(index) & 0xFFFF;
+    if (faceIndex >= hb_face_count(blob))
+        return;
+    hb_face_t* face = hb_face_create(blob, faceIndex);
+    m_unitsPerEm = qMax(1u, hb_face_get_upem(face));
+    m_font.reset(hb_font_create(face));
+    hb_face_destroy(face);
+    m_instance = instanceOf(m_font.get());
 }
 
 OutlineFont::~OutlineFont() = default;

@@ -9,6 +9,7 @@
 #include <QString>
 #include <memory>
 
+struct hb_blob_t;
 struct hb_font_t;
 
 // A glyph HarfBuzz placed, in the face's units, x rightwards and y downwards from the pen.
@@ -38,6 +39,8 @@ public:
     // A null font for a file HarfBuzz cannot read and an index past its faces; the bits of the
     // index above 0xFFFF (fontconfig's named instance) are ignored.
     OutlineFont(const QByteArray& path, int index);
+    // The same of a font file's bytes, which the font copies.
+    static std::unique_ptr<OutlineFont> fromFontData(const QByteArray& fontFile, int index);
     ~OutlineFont();
     OutlineFont(const OutlineFont&) = delete;
     OutlineFont& operator=(const OutlineFont&) = delete;
@@ -55,6 +58,9 @@ public:
     QPainterPath outline(quint32 glyph) const;
 
 private:
+    OutlineFont();
+    void load(hb_blob_t* blob, int index);
+
     struct FontDeleter {
         void operator()(hb_font_t* font) const;
     };
