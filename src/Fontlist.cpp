@@ -274,7 +274,8 @@ void TFormprincipal::ButtonvisualiserClick() {
     ProgressBar1->setProgress(0);
     filledSample = Edittext->text();
     refilter();
-    if (FormEpreuve)
+    // A closed proof window takes them when it opens again.
+    if (FormEpreuve && FormEpreuve->Visible())
         FormEpreuve->takeMainSettings();
 }
 
