@@ -2,12 +2,19 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QPainterPathStroker>
+#include <QTransform>
 #include <climits>
 #include <hb-ot.h>
 #include <hb.h>
 #include <vector>
 
 namespace {
+
+// FreeType's oblique (FT_GlyphSlot_Oblique) and emboldening (FT_GlyphSlot_Embolden), which Qt
+// makes up styles with.
+constexpr qreal obliqueSlant = 0x0366A / 65536.0;
+constexpr qreal emboldeningPerEm = 1 / 24.0;
 
 // Outlines kept, of every instance: a slider's way through a few hundred instances of a sample.
 constexpr qsizetype outlinesKept = 20000;
@@ -122,6 +129,19 @@ void OutlineFont::setAxes(const QList<AxisSetting>& axes) {
     m_instance = instanceOf(m_font.get());
 }
 
+void OutlineFont::makeUpStyle(TFontStyles style, bool monospaced) {
+    hb_font_t* font = m_font.get();
+    const bool lighterThanBold = hb_style_get_value(font, HB_STYLE_TAG_WEIGHT) < 700;
+    m_emboldening = style.testFlag(fsBold) && lighterThanBold && !monospaced &&
+                            !hb_ot_var_has_data(hb_font_get_face(font))
+                        ? m_unitsPerEm * emboldeningPerEm
+                        : 0;
+    const bool upright = hb_style_get_value(font, HB_STYLE_TAG_ITALIC) == 0 &&
+                         hb_style_get_value(font, HB_STYLE_TAG_SLANT_ANGLE) == 0;
+    m_slant = style.testFlag(fsItalic) && upright ? obliqueSlant : 0;
+    m_outlines.clear();
+}
+
 QList<ShapedGlyph> OutlineFont::shape(const QString& text,
                                       const QList<FeatureSetting>& features) const {
     std::vector<hb_feature_t> settings;
@@ -155,6 +175,15 @@ QPainterPath OutlineFont::outline(quint32 glyph) const {
     // Contours of a variable font's glyphs overlap: the winding rule fills them as one.
     path->setFillRule(Qt::WindingFill);
     hb_font_get_glyph_shape(m_font.get(), glyph, pathDrawFuncs(), path);
+    if (m_slant != 0)
+        *path = QTransform(1, 0, -m_slant, 1, 0, 0).map(*path);
+    if (m_emboldening > 0) {
+        QPainterPathStroker stroker;
+        stroker.setWidth(m_emboldening);
+        stroker.setJoinStyle(Qt::MiterJoin);
+        *path = path->united(stroker.createStroke(*path));
+        path->setFillRule(Qt::WindingFill);
+    }
     const QPainterPath drawn = *path;
     m_outlines.insert(key, path);
     return drawn;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Fonts.h"
 #include "ProofSettings.h"
 
 #include <QByteArray>
@@ -52,6 +53,11 @@ public:
     // The instance drawn: axes the face lacks are passed over, values out of range clamped; the
     // others stay at their default.
     void setAxes(const QList<AxisSetting>& axes);
+    // Makes up the bold and italic of a style that the face lacks, as Qt makes them up for the
+    // font list's row: emboldened (by FreeType's strength, an em over 24) from a face lighter
+    // than bold that is neither variable nor monospaced, slanted (by FreeType's oblique) from an
+    // upright face.
+    void makeUpStyle(TFontStyles style, bool monospaced);
     QList<ShapedGlyph> shape(const QString& text, const QList<FeatureSetting>& features) const;
     // The glyph's outline at the instance, in the face's units, y downwards; empty for a glyph
     // with none (a space, a colour bitmap).
@@ -68,5 +74,7 @@ private:
     qreal m_unitsPerEm = 1000;
     // The instance's normalized coordinates: the outlines' cache is shared by every instance.
     QByteArray m_instance;
+    qreal m_emboldening = 0; // the outlines' growth, in the face's units
+    qreal m_slant = 0;
     mutable QCache<QByteArray, QPainterPath> m_outlines;
 };

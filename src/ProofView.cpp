@@ -1,6 +1,7 @@
 #include "ProofView.h"
 
 #include "FontCatalogue.h"
+#include "FontFiles.h"
 #include "WindowFonts.h"
 
 #include <QFile>
@@ -22,13 +23,18 @@ QFont familyNameFont() {
 
 } // namespace
 
-TProofBlock::TProofBlock(const QString& family, const std::optional<FontFaceFile>& face,
-                         QWidget* parent)
+TProofBlock::TProofBlock(const QString& family, TFontStyles style, QWidget* parent)
+    : TProofBlock(family, style, rowFace(family, style), parent) {}
+
+TProofBlock::TProofBlock(const QString& family, TFontStyles style,
+                         const std::optional<FontFaceFile>& face, QWidget* parent)
     : QWidget(parent), m_family(family),
       m_openType(face ? readFaceOpenType(QFile::decodeName(face->path), face->index)
                       : FaceOpenType()),
       m_font(face ? face->path : QByteArray(), face ? face->index : 0) {
     setAccessibleName(family);
+    if (!m_font.isNull())
+        m_font.makeUpStyle(style, fontFileFixedPitch(face->path, face->index).value_or(false));
 }
 
 void TProofBlock::layOut(const ProofLook& look, int width) {
@@ -82,7 +88,7 @@ void TProofView::setFamilies(const QStringList& families, TFontStyles style) {
     qDeleteAll(m_blocks);
     m_blocks.clear();
     for (const QString& family : families) {
-        auto* block = new TProofBlock(family, rowFace(family, style), m_sheet);
+        auto* block = new TProofBlock(family, style, m_sheet);
         block->show();
         m_blocks.append(block);
     }

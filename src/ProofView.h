@@ -25,7 +25,9 @@ struct ProofLook {
 class TProofBlock : public QWidget {
     Q_OBJECT
 public:
-    TProofBlock(const QString& family, const std::optional<FontFaceFile>& face, QWidget* parent);
+    // From the face the family's row is drawn with in the style, which it makes up where the face
+    // lacks it, as the row does.
+    TProofBlock(const QString& family, TFontStyles style, QWidget* parent);
 
     const QString& family() const { return m_family; }
     // What the face offers: its switches and sliders.
@@ -40,6 +42,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    TProofBlock(const QString& family, TFontStyles style, const std::optional<FontFaceFile>& face,
+                QWidget* parent);
+
     QString m_family;
     FaceOpenType m_openType;
     OutlineFont m_font;

@@ -76,9 +76,14 @@ QStringList textOf(const QString& pdf) {
     return QString::fromUtf8(text).split(u'\n', Qt::SkipEmptyParts);
 }
 
-// The dark pixels of the rightmost shape of a picture drawn dark on light: those of the columns
-// from its rightmost dark one leftwards to the first column with none.
-int rightmostShapeInk(const QImage& image) {
+// The rightmost shape of a picture drawn dark on light: the columns from its rightmost dark one
+// leftwards to the first column with none, and how many dark pixels they hold.
+struct Shape {
+    int width = 0;
+    int ink = 0;
+};
+
+Shape rightmostShape(const QImage& image) {
     auto darkIn = [&](int x) {
         int dark = 0;
         for (int y = 0; y < image.height(); ++y)
@@ -88,10 +93,45 @@ int rightmostShapeInk(const QImage& image) {
     int x = image.width() - 1;
     while (x >= 0 && darkIn(x) == 0)
         --x;
-    int ink = 0;
-    for (; x >= 0 && darkIn(x) > 0; --x)
-        ink += darkIn(x);
-    return ink;
+    Shape shape;
+    for (; x >= 0 && darkIn(x) > 0; --x) {
+        ++shape.width;
+        shape.ink += darkIn(x);
+    }
+    return shape;
+}
+
+// A sample as Pango and cairo draw it for the sheet, at one size without a label, and as the
+// proof draws it from HarfBuzz's outlines, with its label to the left.
+struct DrawnBothWays {
+    Shape byCairo;
+    Shape byOutlines;
+};
+
+DrawnBothWays drawnBothWays(const QString& family, TFontStyles style, const QString& text,
+                            const QList<AxisSetting>& axes) {
+    constexpr int size = 200;
+    SampleSettings settings;
+    settings.text = text;
+    settings.size = size;
+    settings.style = style;
+    settings.proof.axes = axes;
+    const PangoObject<PangoContext> fonts = SampleFonts(style).contextFor(family);
+    const QImage byCairo = drawnWaterfall(fonts.get(), settings, 3 * size, 1);
+
+    const std::optional<FontFaceFile> face = rowFace(family, style);
+    OutlineFont font(face->path, face->index);
+    font.makeUpStyle(style, false);
+    font.setAxes(axes);
+    const OutlineWaterfall waterfall(font, text, {}, {size}, 1, 4 * size, QFont());
+    QImage byOutlines(4 * size, qCeil(waterfall.height()), QImage::Format_ARGB32_Premultiplied);
+    byOutlines.fill(Qt::white);
+    {
+        QPainter painter(&byOutlines);
+        painter.setRenderHint(QPainter::Antialiasing);
+        waterfall.draw(painter, Qt::black);
+    }
+    return {rightmostShape(byCairo), rightmostShape(byOutlines)};
 }
 
 } // namespace
@@ -243,36 +283,43 @@ private slots:
         QVERIFY(drawnBlock(*proof) != black);
     }
 
-    // Outlines are filled as FreeType fills them: the overlapping contours of a variable font's
-    // glyph as one, not with holes where they cross.
-    void fillsAsCairoDoes() {
-        AppFixture app;
-        const QString four = QStringLiteral("4");
-        const QList<AxisSetting> black{{"wght", 900}};
-        SampleSettings settings;
-        settings.text = four;
-        settings.size = 200;
-        settings.proof.axes = black;
-        const PangoObject<PangoContext> fonts = SampleFonts({}).contextFor(inter);
-        const QImage byCairo = drawnWaterfall(fonts.get(), settings, 400, 1);
+    // Outlines are filled as FreeType fills them (the overlapping contours of a variable font's
+    // glyph as one, not with holes where they cross), and a style the face lacks is made up as
+    // FreeType makes it up for cairo and for Qt.
+    void drawsAsCairoDoes_data() {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("axes");
+        QTest::addColumn<QString>("text");
+        const QString serif = QStringLiteral("Liberation Serif");
+        QTest::newRow("Inter's black, overlapping contours") << inter << 0 << "wght=900"
+                                                             << "4";
+        QTest::newRow("a regular face") << serif << 0 << ""
+                                        << "H";
+        QTest::newRow("bold made up") << serif << int(fsBold) << ""
+                                      << "H";
+        QTest::newRow("italic made up") << serif << int(fsItalic) << ""
+                                        << "H";
+    }
 
-        const std::optional<FontFaceFile> face = rowFace(inter, {});
-        OutlineFont font(face->path, face->index);
-        font.setAxes(black);
-        const OutlineWaterfall waterfall(font, four, {}, {200}, 1, 600, QFont());
-        QImage byOutlines(600, qCeil(waterfall.height()), QImage::Format_ARGB32_Premultiplied);
-        byOutlines.fill(Qt::white);
-        {
-            QPainter painter(&byOutlines);
-            painter.setRenderHint(QPainter::Antialiasing);
-            waterfall.draw(painter, Qt::black);
-        }
-        const int expected = rightmostShapeInk(byCairo);
-        QVERIFY(expected > 1000);
-        QVERIFY2(qAbs(rightmostShapeInk(byOutlines) - expected) < expected / 50,
+    void drawsAsCairoDoes() {
+        QFETCH(QString, family);
+        QFETCH(int, style);
+        QFETCH(QString, axes);
+        QFETCH(QString, text);
+        AppFixture app;
+        QString error;
+        const DrawnBothWays drawn =
+            drawnBothWays(family, TFontStyles(style), text, *parseAxes(axes, &error));
+        QVERIFY(drawn.byCairo.ink > 1000);
+        QVERIFY2(qAbs(drawn.byOutlines.ink - drawn.byCairo.ink) < drawn.byCairo.ink / 50,
                  qPrintable(QStringLiteral("%1 dark pixels, cairo %2")
-                                .arg(rightmostShapeInk(byOutlines))
-                                .arg(expected)));
+                                .arg(drawn.byOutlines.ink)
+                                .arg(drawn.byCairo.ink)));
+        QVERIFY2(qAbs(drawn.byOutlines.width - drawn.byCairo.width) <= 2,
+                 qPrintable(QStringLiteral("%1 pixels wide, cairo %2")
+                                .arg(drawn.byOutlines.width)
+                                .arg(drawn.byCairo.width)));
     }
 
     void sizes() {
