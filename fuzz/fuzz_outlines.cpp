@@ -4,8 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
-// A face of any bytes shaped with features and drawn at an instance, as the proof window shapes
-// and draws a sample: any crash, sanitizer report or glyph placed outside the text is a finding.
+// A face of any bytes shaped with features and drawn at an instance, with a style made up, as the
+// proof window shapes and draws a sample: any crash, sanitizer report or glyph placed outside the
+// text is a finding.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
@@ -18,6 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const QList<AxisSetting>& axes :
              {QList<AxisSetting>{}, QList<AxisSetting>{{"wght", 900}, {"wdth", -1e9f}}}) {
             font->setAxes(axes);
+            // The first pass as drawn, the second with a bold and italic made up.
+            font->makeUpStyle(axes.isEmpty() ? TFontStyles() : TFontStyles(fsBold | fsItalic),
+                              false);
             for (const ShapedGlyph& glyph : font->shape(text, {{"liga", 0}, {"salt", 2}})) {
                 if (glyph.cluster >= quint32(text.size()))
                     __builtin_trap();
