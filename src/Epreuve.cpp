@@ -6,12 +6,14 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMap>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QSlider>
 #include <QSpinBox>
@@ -123,7 +125,10 @@ void TFormEpreuve::layOut() {
     row->addWidget(sideWidget);
     row->addWidget(View, 1);
     setCentralWidget(central);
-    resize(openingSize);
+    // Within a small screen.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    resize(screen ? openingSize.boundedTo(screen->availableGeometry().size() * 9 / 10)
+                  : openingSize);
 }
 
 void TFormEpreuve::Open(const QStringList& families) {
