@@ -30,7 +30,7 @@ LEAKCHECK_PACKAGES := $(TEST_PACKAGES) valgrind
 BENCH_PACKAGES := $(RUN_PACKAGES) libbenchmark-dev libfreetype-dev python3-fonttools poppler-utils fontconfig fonts-noto-core \
 	fonts-noto-cjk fonts-noto-extra fonts-noto-ui-core fonts-noto-ui-extra fonts-dejavu fonts-liberation \
 	fonts-liberation2 fonts-freefont-ttf fonts-texgyre fonts-lmodern fonts-croscore \
-	fonts-crosextra-carlito fonts-crosextra-caladea
+	fonts-crosextra-carlito fonts-crosextra-caladea fonts-inter-variable
 BENCH_DIR ?= build-bench
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60

@@ -12,6 +12,7 @@
 #include "Liste.h"
 #include "Options.h"
 #include "ProgramWindows.h"
+#include "ProofBench.h"
 #include "Screen.h"
 #include "Settle.h"
 #include "SpecimenBench.h"
@@ -369,4 +370,5 @@ void registerBenchmarks(const Options& options, ProgramWindows& windows) {
     registerSpecimenBenchmark();
     registerFilterBenchmarks();
     registerDetailsBenchmarks();
+    registerProofBenchmark(windows);
 }

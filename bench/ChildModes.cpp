@@ -6,6 +6,7 @@
 #include "HeightCheck.h"
 #include "Paging.h"
 #include "Painting.h"
+#include "Percentile.h"
 #include "ProgramWindows.h"
 #include "QtFontFaces.h"
 #include "Screen.h"
@@ -26,14 +27,6 @@ void printFigure(const char* name, double value) {
 void printFigure(const char* name, std::optional<double> value) {
     if (value)
         printFigure(name, *value);
-}
-
-// The value below which a share of the values lie (0.5: the median); none when nothing was timed.
-std::optional<double> percentile(QList<qint64> values, double share) {
-    if (values.isEmpty())
-        return {};
-    std::sort(values.begin(), values.end());
-    return double(values[qMin(values.size() - 1, qsizetype(share * double(values.size())))]);
 }
 
 int runFirstFill() {

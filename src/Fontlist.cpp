@@ -3,6 +3,7 @@
 #include "Align.h"
 #include "Caracteres.h"
 #include "Details.h"
+#include "Epreuve.h"
 #include "Filtre.h"
 #include "Gauge.h"
 #include "Liste.h"
@@ -49,6 +50,7 @@ TFormprincipal::TFormprincipal(QWidget* parent)
       RowMenu(new QMenu(this)) {
     setUpWindow();
     setUpFontList();
+    setUpFamilyCommands();
     connectHandlers();
 }
 
@@ -105,6 +107,16 @@ void TFormprincipal::setUpFontList() {
     RowMenu->setAccessibleName(QStringLiteral("Menu de la typo"));
 }
 
+void TFormprincipal::setUpFamilyCommands() {
+    addFamilyCommand(QStringLiteral("É&preuve..."),
+                     [this](const QString& family) { openProof({family}); });
+    addFamilyCommand(QStringLiteral("&Détails..."), [this](const QString& family) {
+        showFamilyDetails(this, family, sampleStyle());
+    });
+    addFamilyCommand(QStringLiteral("&Table des caractères..."),
+                     [this](const QString& family) { showCharacterMap(family); });
+}
+
 void TFormprincipal::connectHandlers() {
     connectHandler(Buttonvisualiser, &QAbstractButton::clicked, this,
                    &TFormprincipal::ButtonvisualiserClick);
@@ -140,11 +152,6 @@ void TFormprincipal::connectHandlers() {
                    &TFormprincipal::Vossuggestions1Click);
     connectHandler(ui->PagedacceuildOrvak1, &QAction::triggered, this,
                    &TFormprincipal::PagedacceuildOrvak1Click);
-    addFamilyCommand(QStringLiteral("&Détails..."), [this](const QString& family) {
-        showFamilyDetails(this, family, sampleStyle());
-    });
-    addFamilyCommand(QStringLiteral("&Table des caractères..."),
-                     [this](const QString& family) { showCharacterMap(family); });
 }
 
 TFormprincipal::~TFormprincipal() = default;
@@ -283,6 +290,9 @@ void TFormprincipal::ButtonvisualiserClick() {
     ProgressBar1->setProgress(0);
     filledSample = Edittext->text();
     refilter();
+    // A closed proof window takes them when it opens again.
+    if (FormEpreuve && FormEpreuve->Visible())
+        FormEpreuve->takeMainSettings();
 }
 
 void TFormprincipal::refilter() {
@@ -350,27 +360,37 @@ void TFormprincipal::Filtrerlestypo1Click() {
 }
 
 void TFormprincipal::ExporterenPDF1Click() {
-    if (!SaveDialogPDF.Execute(this))
+    exportSheet(ListBox1->Items()->toStringList(), sampleSettings(), this);
+}
+
+void TFormprincipal::exportSheet(const QStringList& families, const SampleSettings& settings,
+                                 QWidget* parent) {
+    if (!SaveDialogPDF.Execute(parent))
         return;
     QProgressDialog progress(QStringLiteral("Écriture des échantillons en PDF..."),
-                             QStringLiteral("Annuler"), 0, 1, this);
+                             QStringLiteral("Annuler"), 0, 1, parent);
     progress.setWindowTitle(QStringLiteral("Exporter en PDF"));
     progress.setMinimumWidth(exportProgressWidth);
     progress.setWindowModality(Qt::ApplicationModal);
     progress.setMinimumDuration(exportProgressDelay);
     OutputFile output(SaveDialogPDF.FileName(), OutputFile::Waiting::never);
-    writeSpecimen(ListBox1->Items()->toStringList(), sampleSettings(), output,
-                  [&](int done, int total) {
-                      // Once every block is drawn, the file is finished (its fonts embedded),
-                      // which takes a while more and cannot be stopped.
-                      progress.setMaximum(total + 1);
-                      if (done == total) {
-                          progress.setLabelText(QStringLiteral("Enregistrement du fichier..."));
-                          progress.setCancelButton(nullptr);
-                      }
-                      progress.setValue(done);
-                      return !progress.wasCanceled();
-                  });
+    writeSpecimen(families, settings, output, [&](int done, int total) {
+        // Once every block is drawn, the file is finished (its fonts embedded),
+        // which takes a while more and cannot be stopped.
+        progress.setMaximum(total + 1);
+        if (done == total) {
+            progress.setLabelText(QStringLiteral("Enregistrement du fichier..."));
+            progress.setCancelButton(nullptr);
+        }
+        progress.setValue(done);
+        return !progress.wasCanceled();
+    });
+}
+
+void TFormprincipal::openProof(const QStringList& families) {
+    if (!FormEpreuve)
+        FormEpreuve = new TFormEpreuve(*this);
+    FormEpreuve->Open(families);
 }
 
 void TFormprincipal::Apropos2Click() {

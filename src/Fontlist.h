@@ -20,6 +20,7 @@ class TImage;
 class TPanel;
 class TEdit;
 class TFormCaracteres;
+class TFormEpreuve;
 class TFormFiltre;
 class TMainMenu;
 class TMSOfficeCaption;
@@ -56,6 +57,10 @@ public:
     // Opens the filter window.
     void Filtrerlestypo1Click();
     void ExporterenPDF1Click();
+    // Asks for a file and writes the families' sheet into it, showing its progress.
+    void exportSheet(const QStringList& families, const SampleSettings& settings, QWidget* parent);
+    // Opens the proof window for these families.
+    void openProof(const QStringList& families);
     void Apropos2Click();
     void Vossuggestions1Click();
     void PagedacceuildOrvak1Click();
@@ -113,10 +118,12 @@ public:
     TFormFiltre* FormFiltre = nullptr;
     // The map last opened, of one family.
     TFormCaracteres* FormCaracteres = nullptr;
+    TFormEpreuve* FormEpreuve = nullptr;
 
 private:
     void setUpWindow();
     void setUpFontList();
+    void setUpFamilyCommands();
     void connectHandlers();
     // The filter window, when open, checks the families again: with another sample or style.
     void refilter();

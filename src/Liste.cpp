@@ -3,6 +3,7 @@
 #include "Align.h"
 #include "FamilyFile.h"
 #include "Fontlist.h"
+#include "MessageBoxes.h"
 #include "OfficeCaption.h"
 #include "WindowFonts.h"
 #include "ui_Liste.h"
@@ -61,6 +62,8 @@ void TFormListe::connectHandlers() {
     connectHandler(ui->Ouvrir1, &QAction::triggered, this, &TFormListe::Ouvrir1Click);
     connectHandler(ui->Enregistrersous1, &QAction::triggered, this,
                    &TFormListe::Enregistrersous1Click);
+    connectHandler(ui->Epreuvedelaliste1, &QAction::triggered, this,
+                   &TFormListe::Epreuvedelaliste1Click);
     connectHandler(ui->Supprimerligne1, &QAction::triggered, this, &TFormListe::SpeedButton1Click);
     connectHandler(ui->Supprimertoutesleslignes1, &QAction::triggered, this,
                    &TFormListe::SpeedButton2Click);
@@ -129,6 +132,16 @@ void TFormListe::Ouvrir1Click() {
 void TFormListe::Enregistrersous1Click() {
     if (SaveDialog1.Execute(this))
         writeFamilyFile(SaveDialog1.FileName(), ListBox1->Items()->toStringList());
+}
+
+void TFormListe::Epreuvedelaliste1Click() {
+    const QStringList families = ListBox1->Items()->toStringList();
+    if (families.isEmpty()) {
+        ShowMessage(
+            QStringLiteral("La liste est vide : ajoutez-y des typos pour en voir l'épreuve."));
+        return;
+    }
+    Formprincipal->openProof(families);
 }
 
 void TFormListe::Apropos1Click() {

@@ -31,6 +31,8 @@ public:
     void Ouvrir1Click();
     // Writes every entry into a text file, one a line.
     void Enregistrersous1Click();
+    // Opens the proof window for every entry, in order.
+    void Epreuvedelaliste1Click();
     void Apropos1Click();
     void Vossuggestions1Click();
     void PagedacceuildOrvak1Click();

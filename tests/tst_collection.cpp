@@ -330,7 +330,8 @@ private slots:
         for (const QAction* action :
              FormListe->findChild<QMenu*>(QStringLiteral("Fichier1"))->actions())
             items << action->text();
-        QCOMPARE(items, QStringList({"&Ouvrir...", "&Enregistrer sous...", "", "&Supprimer ligne",
+        QCOMPARE(items, QStringList({"&Ouvrir...", "&Enregistrer sous...", "",
+                                     "É&preuve de la liste...", "", "&Supprimer ligne",
                                      "Supprimer &toutes les lignes", "", "&Quitter"}));
     }
 

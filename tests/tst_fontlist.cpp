@@ -552,12 +552,11 @@ private slots:
         const QList<QAction*> items = fileMenu->actions();
         // The last of the family commands, which a separator of their own opens.
         const qsizetype at = items.indexOf(inFileMenu);
-        QVERIFY(at > 0 && items.at(at + 1)->isSeparator());
-        qsizetype opening = at - 1;
-        while (opening > 0 && !items.at(opening)->isSeparator())
-            --opening;
-        QVERIFY(items.at(opening)->isSeparator());
-        QCOMPARE(items.at(opening - 1)->text(), QStringLiteral("&Exporter en PDF..."));
+        // After the program's own family commands, between the separators they share.
+        qsizetype first = at;
+        while (first > 0 && !items.at(first - 1)->isSeparator())
+            --first;
+        QVERIFY(first > 0 && items.at(at + 1)->isSeparator());
 
         list.setItemIndex(0);
         Formprincipal->ListBox1Click();

@@ -1,6 +1,7 @@
 #include "AppFixture.h"
 #include "Dialogs.h"
 #include "Exceptions.h"
+#include "FileDialogAnswer.h"
 #include "FileKinds.h"
 #include "FontCatalogue.h"
 #include "FontFolderMain.h"
@@ -284,27 +285,6 @@ QStringList entriesOf(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot |
                                   QDir::Hidden);
 }
-
-// The file dialogs answer with a path, or as cancelled, without being shown.
-class FileDialogAnswer {
-public:
-    explicit FileDialogAnswer(std::optional<QString> answer) {
-        m_real = setFileDialogRunner([this, answer](QFileDialog& dialog) {
-            acceptMode = dialog.acceptMode();
-            filters = dialog.nameFilters();
-            suffix = dialog.defaultSuffix();
-            return answer;
-        });
-    }
-    ~FileDialogAnswer() { setFileDialogRunner(m_real); }
-
-    QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
-    QStringList filters;
-    QString suffix;
-
-private:
-    FileDialogRunner m_real;
-};
 
 SampleSettings sampleOf(const QString& text) {
     SampleSettings settings;

@@ -1,5 +1,6 @@
 #include "FontFolderMain.h"
 #include "Fonts.h"
+#include "HbShape.h"
 #include "Pixels.h"
 #include "ProofSettings.h"
 #include "RunProgram.h"
@@ -69,23 +70,9 @@ Shaped shapedGlyphs(const Waterfall& waterfall) {
     return shaped;
 }
 
-// The glyphs HarfBuzz's shaper gives for a text in a face, with features in its own syntax.
+// The glyphs HarfBuzz's shaper gives for the text in the face the waterfall's lines are in.
 QList<uint> harfBuzzGlyphs(const Shaped& face, const QString& features, const QString& text) {
-    QByteArray output;
-    QStringList arguments{QStringLiteral("--no-glyph-names"), QStringLiteral("--no-positions"),
-                          QStringLiteral("--no-clusters"),
-                          QStringLiteral("--face-index=%1").arg(face.index & 0xFFFF)};
-    if (!features.isEmpty())
-        arguments << QStringLiteral("--features=%1").arg(features);
-    arguments << face.file << QStringLiteral("--") << text;
-    if (run(QStringLiteral("hb-shape"), arguments, &output) != 0)
-        return {};
-    QList<uint> glyphs;
-    for (const QString& glyph : QString::fromUtf8(output)
-                                    .remove(QRegularExpression(QStringLiteral("[\\[\\]\\s]")))
-                                    .split(u'|'))
-        glyphs.append(glyph.toUInt());
-    return glyphs;
+    return hbShapeGlyphs(face.file, face.index, features, text);
 }
 
 QString textOf(const PangoLayoutLine* line) {
