@@ -1,9 +1,12 @@
 #include "Epreuve.h"
 
+#include "Details.h"
+
 #include "Fontlist.h"
 #include "RegisteredFeatures.h"
 #include "WindowFonts.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
@@ -134,6 +137,7 @@ void TFormEpreuve::layOut() {
 void TFormEpreuve::Open(const QStringList& families) {
     m_mainSettings = m_main.sampleSettings();
     View->setFamilies(families, m_mainSettings.style);
+    offerFamilyCommands();
     buildControls();
     redraw();
     Show();
@@ -145,9 +149,25 @@ void TFormEpreuve::takeMainSettings() {
     // Another style may be drawn with other faces, of other features and axes.
     if (m_mainSettings.style != style) {
         View->setFamilies(families(), m_mainSettings.style);
+        offerFamilyCommands();
         buildControls();
     }
     redraw();
+}
+
+void TFormEpreuve::offerFamilyCommands() {
+    for (TProofBlock* block : View->blocks()) {
+        const QString family = block->family();
+        block->setContextMenuPolicy(Qt::ActionsContextMenu);
+        auto* details = new QAction(QStringLiteral("&Détails..."), block);
+        connect(details, &QAction::triggered, this, [this, family] {
+            runGuarded([&] { showFamilyDetails(this, family, m_mainSettings.style); });
+        });
+        auto* characters = new QAction(QStringLiteral("&Table des caractères..."), block);
+        connect(characters, &QAction::triggered, this,
+                [this, family] { runGuarded([&] { m_main.showCharacterMap(family); }); });
+        block->addActions({details, characters});
+    }
 }
 
 QStringList TFormEpreuve::families() const {

@@ -71,6 +71,9 @@ private:
     void buildSwitches();
     void buildSliders();
     void clearSwitchesAndSliders();
+    // Each block's own menu (a right click on it): the details and the character map of its
+    // family.
+    void offerFamilyCommands();
     void axisMoved(qsizetype axis);
     void instanceChosen(int index);
     void redraw();

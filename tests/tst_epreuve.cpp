@@ -1,4 +1,6 @@
 #include "AppFixture.h"
+#include "Caracteres.h"
+#include "Details.h"
 #include "Epreuve.h"
 #include "FileDialogAnswer.h"
 #include "FontCatalogue.h"
@@ -202,6 +204,19 @@ private slots:
         QVERIFY(sliderOf(*proof, "wght"));
         QCOMPARE(switchOf(*proof, "ss01").box->isChecked(), false);
         QCOMPARE(switchOf(*proof, "calt").box->isChecked(), true);
+
+        // A block's own menu opens its family's details and character map.
+        const QList<QAction*> commands = blocks[1]->actions();
+        QCOMPARE(blocks[1]->contextMenuPolicy(), Qt::ActionsContextMenu);
+        QCOMPARE(commands.size(), 2);
+        QCOMPARE(commands[0]->text(), QStringLiteral("&Détails..."));
+        commands[0]->trigger();
+        QVERIFY(FormDetails && FormDetails->isVisible());
+        QCOMPARE(FormDetails->valueLabel(QStringLiteral("Famille"))->text(), firaCode);
+        QCOMPARE(commands[1]->text(), QStringLiteral("&Table des caractères..."));
+        commands[1]->trigger();
+        QVERIFY(Formprincipal->FormCaracteres && Formprincipal->FormCaracteres->isVisible());
+        QCOMPARE(Formprincipal->FormCaracteres->family(), firaCode);
     }
 
     void featureSwitches_data() {
