@@ -355,6 +355,6 @@ void registerBenchmarks(const Options& options, ProgramWindows& windows) {
         ->Iterations(1)
         ->Repetitions(5)
         ->UseManualTime();
-    registerSpecimenBenchmark();
+    registerSpecimenBenchmarks(folder);
     registerFilterBenchmarks();
 }

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QSet>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstring>
 #include <pango/pangocairo.h>
 
@@ -380,9 +381,15 @@ bool writePart(SpecimenSheet& sheet, const SheetPart& part, OutputFile& output,
 // stopped. The folder goes with whatever it holds.
 bool writeParts(SpecimenSheet& sheet, const QList<SheetPart>& parts, OutputFile& output,
                 const std::function<bool(qsizetype drawn)>& goOn) {
-    const QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("glyphora-XXXXXX")));
+    // QDir::tempPath() is empty when TMPDIR names no folder, which would put the parts in the
+    // working folder.
+    const QString temporary =
+        QDir::tempPath().isEmpty() ? qEnvironmentVariable("TMPDIR") : QDir::tempPath();
+    const QString name = temporary + QStringLiteral("/glyphora-XXXXXX");
+    errno = 0;
+    const QTemporaryDir folder(name);
     if (!folder.isValid())
-        throw EFCreateError(QDir::tempPath(), folder.errorString());
+        throw EFCreateError(name, errno != 0 ? Messages::reasonOf(errno) : folder.errorString());
     QStringList files;
     for (const SheetPart& part : parts) {
         files.append(folder.filePath(QStringLiteral("%1.pdf").arg(files.size() + 1)));

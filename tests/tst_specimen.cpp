@@ -690,7 +690,7 @@ private slots:
     void sheetInPartsReadsAsOneDocument_data() {
         QTest::addColumn<qsizetype>("familiesAPart");
         QTest::addColumn<qint64>("fontBytesAPart");
-        QTest::newRow("three families a part") << qsizetype(3) << qint64(anyNumber);
+        QTest::newRow("two families a part") << qsizetype(2) << qint64(anyNumber);
         QTest::newRow("a page a part, by font files") << anyNumber << qint64(1);
     }
     void sheetInPartsReadsAsOneDocument() {
@@ -860,60 +860,91 @@ private slots:
 
     // The sheet takes its name only once complete: a write that fails or is stopped leaves an
     // existing file as it was, and no other file behind.
+    // A sheet that cannot be written says why, in the words of the file that failed (its own,
+    // or one of its parts in the temporary folder), and leaves nothing.
     void failedWriteLeavesNoFile_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("existing");
         QTest::addColumn<int>("sizeLimit");
+        QTest::addColumn<qsizetype>("familiesAPart");
+        QTest::addColumn<QString>("failing"); // the file named, after the temporary folder
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing folder")
-            << QStringLiteral("missing/sheet.pdf") << false << 0 << "le dossier n'existe pas";
-        QTest::newRow("read-only folder") << QStringLiteral("locked/sheet.pdf") << false << 0
-                                          << "vous n'avez pas le droit d'y écrire";
-        QTest::newRow("a folder of that name")
-            << QStringLiteral("sheet.pdf") << false << 0 << "c'est un dossier";
+        const QString denied = QStringLiteral("vous n'avez pas le droit d'y écrire");
         const QString tooBig = QStringLiteral("le fichier dépasse la taille permise");
+        QTest::newRow("missing folder") << QStringLiteral("missing/sheet.pdf") << false << 0
+                                        << anyNumber << QString() << "le dossier n'existe pas";
+        QTest::newRow("read-only folder")
+            << QStringLiteral("locked/sheet.pdf") << false << 0 << anyNumber << QString() << denied;
+        QTest::newRow("read-only folder, in parts") << QStringLiteral("locked/sheet.pdf") << false
+                                                    << 0 << qsizetype(1) << QString() << denied;
+        QTest::newRow("a folder of that name") << QStringLiteral("sheet.pdf") << false << 0
+                                               << anyNumber << QString() << "c'est un dossier";
         QTest::newRow("the disk fills up")
-            << QStringLiteral("sheet.pdf") << false << 4096 << tooBig;
+            << QStringLiteral("sheet.pdf") << false << 4096 << anyNumber << QString() << tooBig;
         QTest::newRow("the disk fills up, existing file")
-            << QStringLiteral("sheet.pdf") << true << 4096 << tooBig;
+            << QStringLiteral("sheet.pdf") << true << 4096 << anyNumber << QString() << tooBig;
+        QTest::newRow("the disk fills up, in parts")
+            << QStringLiteral("sheet.pdf") << true << 4096 << qsizetype(1)
+            << QStringLiteral("/glyphora-[^/]{6}/1\\.pdf") << tooBig;
+        QTest::newRow("missing temporary folder, in parts")
+            << QStringLiteral("sheet.pdf") << true << 0 << qsizetype(1)
+            << QStringLiteral("/missing/glyphora-XXXXXX") << "le dossier n'existe pas";
     }
     void failedWriteLeavesNoFile() {
         QFETCH(QString, target);
         QFETCH(bool, existing);
         QFETCH(int, sizeLimit);
-        if (QTest::currentDataTag() == QByteArrayLiteral("read-only folder")) {
+        QFETCH(qsizetype, familiesAPart);
+        const QString temporaryFolder = path(QStringLiteral("tmp"));
+        const TemporaryFolder temporary(temporaryFolder);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        if (tag.startsWith(QStringLiteral("missing temporary folder")))
+            qputenv("TMPDIR", QFile::encodeName(temporaryFolder + QStringLiteral("/missing")));
+        const PartLimits limits({familiesAPart, anyNumber});
+        if (tag.startsWith(QStringLiteral("read-only folder"))) {
             QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("locked")));
             QFile::setPermissions(path(QStringLiteral("locked")),
                                   QFile::ReadOwner | QFile::ExeOwner);
             if (QFileInfo(path(QStringLiteral("locked"))).isWritable())
                 QSKIP("the tests run as a user who may write anywhere");
         }
-        if (QTest::currentDataTag() == QByteArrayLiteral("a folder of that name"))
+        if (tag == QStringLiteral("a folder of that name"))
             QVERIFY(QDir(m_dir.path()).mkdir(target));
         if (existing)
             writeFile(path(target), "the old sheet");
         const QStringList before = entriesOf(m_dir.path());
+        // A few blocks a page, for parts of a few pages.
+        SampleSettings settings = sampleOf(QStringLiteral("Wagon"));
+        settings.proof.sizes = {36, 48, 72};
 
         QString message;
         try {
             std::optional<FileSizeLimit> limit;
             if (sizeLimit)
                 limit.emplace(rlim_t(sizeLimit));
-            writeSpecimenFile(installedFontList(), sampleOf(QStringLiteral("Wagon")), path(target));
+            writeSpecimenFile(installedFontList(), settings, path(target));
         } catch (const EFCreateError& error) {
             message = error.message();
         }
+        QFile::setPermissions(path(QStringLiteral("locked")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFETCH(QString, failing);
         QFETCH(QString, reason);
-        QCOMPARE(message,
-                 QStringLiteral("Ne peut créer le fichier %1 : %2").arg(path(target), reason));
+        const QString failed = failing.isEmpty()
+                                   ? QRegularExpression::escape(path(target))
+                                   : QRegularExpression::escape(temporaryFolder) + failing;
+        QVERIFY2(QRegularExpression(QStringLiteral("^Ne peut créer le fichier %1 : %2$")
+                                        .arg(failed, QRegularExpression::escape(reason)))
+                     .match(message)
+                     .hasMatch(),
+                 qPrintable(message));
         QCOMPARE(entriesOf(m_dir.path()), before);
+        QCOMPARE(entriesOf(temporaryFolder), QStringList());
         if (existing) {
             QFile file(path(target));
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), QByteArray("the old sheet"));
         }
-        QFile::setPermissions(path(QStringLiteral("locked")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     // Stopped, a sheet leaves nothing: neither its file nor, written in parts, any part.
