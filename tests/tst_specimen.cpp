@@ -947,6 +947,26 @@ private slots:
         }
     }
 
+    // The joined sheet goes into the output as the one document did: a device that takes
+    // nothing fails the sheet with its reason, and the parts go.
+    void joinIntoAFullDeviceFails() {
+        const QString temporaryFolder = path(QStringLiteral("tmp"));
+        const TemporaryFolder temporary(temporaryFolder);
+        const PartLimits limits({1, anyNumber});
+        SampleSettings settings = sampleOf(QStringLiteral("Wagon"));
+        settings.proof.sizes = {36, 48, 72};
+        QString message;
+        try {
+            OutputFile output(QStringLiteral("/dev/full"), OutputFile::Waiting::never);
+            writeSpecimen(installedFontList(), settings, output);
+        } catch (const EFCreateError& error) {
+            message = error.message();
+        }
+        QCOMPARE(message, QStringLiteral(
+                              "Ne peut créer le fichier /dev/full : plus de place sur le disque"));
+        QCOMPARE(entriesOf(temporaryFolder), QStringList());
+    }
+
     // Stopped, a sheet leaves nothing: neither its file nor, written in parts, any part.
     void stoppedWriteLeavesNoFile_data() {
         QTest::addColumn<int>("stopAt");
