@@ -367,7 +367,7 @@ void registerBenchmarks(const Options& options, ProgramWindows& windows) {
         ->Iterations(1)
         ->Repetitions(5)
         ->UseManualTime();
-    registerSpecimenBenchmark();
+    registerSpecimenBenchmarks(folder);
     registerFilterBenchmarks();
     registerDetailsBenchmarks();
     registerProofBenchmark(windows);

@@ -1,7 +1,6 @@
 #include "PdfDocument.h"
 
 #include "Exceptions.h"
-#include "OutputFile.h"
 
 PdfDocument::PdfDocument(OutputFile& output, double width, double height)
     : m_output(output),
@@ -18,43 +17,29 @@ void PdfDocument::setMetadata(cairo_pdf_metadata_t field, const QString& value) 
     cairo_pdf_surface_set_metadata(m_surface.get(), field, value.toUtf8().constData());
 }
 
-namespace {
-
-constexpr qsizetype gathered = 64 * 1024;
-
-} // namespace
-
 void PdfDocument::endPage() {
     cairo_show_page(m_cairo.get());
     throwIfFailed();
-    flush();
+    m_output.flush();
 }
 
 void PdfDocument::finish() {
     cairo_surface_finish(m_surface.get());
     throwIfFailed();
-    flush();
+    m_output.flush();
 }
 
 cairo_status_t PdfDocument::write(void* document, const unsigned char* data, unsigned int length) {
     PdfDocument& self = *static_cast<PdfDocument*>(document);
     if (self.m_discarding)
         return CAIRO_STATUS_SUCCESS;
-    self.m_pending.append(reinterpret_cast<const char*>(data), qsizetype(length));
-    if (self.m_pending.size() < gathered)
-        return CAIRO_STATUS_SUCCESS;
     try {
-        self.flush();
+        self.m_output.write(reinterpret_cast<const char*>(data), qsizetype(length));
         return CAIRO_STATUS_SUCCESS;
     } catch (...) {
         self.m_failure = std::current_exception();
         return CAIRO_STATUS_WRITE_ERROR;
     }
-}
-
-void PdfDocument::flush() {
-    m_output.write(m_pending.constData(), m_pending.size());
-    m_pending.clear();
 }
 
 void PdfDocument::throwIfFailed() {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "GatheredOutput.h"
 #include "PangoHandles.h"
 
-#include <QByteArray>
 #include <QString>
 #include <cairo-pdf.h>
 #include <exception>
@@ -32,13 +32,9 @@ public:
 
 private:
     static cairo_status_t write(void* document, const unsigned char* data, unsigned int length);
-    // Hands the bytes gathered so far to the output, which writes each one it is given at once:
-    // cairo writes a few bytes at a time.
-    void flush();
     void throwIfFailed();
 
-    OutputFile& m_output;
-    QByteArray m_pending;
+    GatheredOutput m_output;
     std::exception_ptr m_failure;
     bool m_discarding = false;
     // Declared last: cairo writes the document's end while letting it go, into the members above.

@@ -2,6 +2,9 @@
 
 #include "FontCatalogue.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <cstring>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
@@ -77,6 +80,19 @@ QList<FcPattern*> SampleFonts::facesFor(const QString& family) const {
         if (drawable(face))
             faces.append(face);
     return faces;
+}
+
+qint64 SampleFonts::fileBytesFor(const QString& family) const {
+    QSet<QByteArray> files;
+    for (FcPattern* face : facesFor(family)) {
+        FcChar8* file = nullptr;
+        if (FcPatternGetString(face, FC_FILE, 0, &file) == FcResultMatch)
+            files.insert(QByteArray(reinterpret_cast<const char*>(file)));
+    }
+    qint64 bytes = 0;
+    for (const QByteArray& file : files)
+        bytes += QFileInfo(QFile::decodeName(file)).size();
+    return bytes;
 }
 
 PangoObject<PangoContext> SampleFonts::contextFor(const QString& family) const {

@@ -27,6 +27,8 @@ public:
     // of the context takes its font description); null when the family has none that Pango can
     // draw. The context keeps its fonts: a sheet's fonts are let go of family by family.
     PangoObject<PangoContext> contextFor(const QString& family) const;
+    // The size of the font files of those faces, in bytes.
+    qint64 fileBytesFor(const QString& family) const;
 
 private:
     QList<FcPattern*> facesFor(const QString& family) const;

@@ -24,6 +24,10 @@ public:
     // has no face of the family to draw it with (a family installed only as Type 1 or bitmap
     // fonts).
     std::optional<Waterfall> sample(const QString& family) const;
+    // The size of the font files a family's sample is drawn from, in bytes.
+    qint64 sampleFontBytes(const QString& family) const {
+        return m_sampleFonts.fileBytesFor(family);
+    }
 
     // One of the sheet's own texts in the interface face at a size in points; given a width, cut
     // short with an ellipsis where it would be wider.

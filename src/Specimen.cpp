@@ -1,13 +1,18 @@
 #include "Specimen.h"
 
+#include "Exceptions.h"
 #include "FontCatalogue.h"
 #include "OutputFile.h"
 #include "PdfDocument.h"
+#include "PdfJoin.h"
 #include "SheetText.h"
 
 #include <QDate>
+#include <QDir>
 #include <QLocale>
 #include <QSet>
+#include <QTemporaryDir>
+#include <cerrno>
 #include <cstring>
 #include <pango/pangocairo.h>
 
@@ -123,9 +128,19 @@ struct Block {
     int page = 0;
     double top = 0;
     QList<SamplePart> parts; // none for a family without a sample
+    qint64 fontBytes = 0;    // of the sample's font files
+
+    int lastPage() const { return parts.isEmpty() ? page : parts.back().page; }
 };
 
-// The sheet's pages and the blocks on them.
+// The blocks [first, end) of a sheet, drawn as one document of whole pages.
+struct SheetPart {
+    qsizetype first = 0;
+    qsizetype end = 0;
+};
+
+// The sheet's pages and the blocks on them, laid out whole before any is drawn: each page's
+// footer gives the number of pages.
 class SpecimenSheet {
 public:
     explicit SpecimenSheet(const SampleSettings& settings)
@@ -146,6 +161,7 @@ public:
         else {
             block.note = missingCharactersNote(sample->missing());
             lines = sample->lines();
+            block.fontBytes = m_text.sampleFontBytes(family);
         }
         place(block, lines);
         m_blocks.append(block);
@@ -154,13 +170,33 @@ public:
     int pages() const { return m_pages; }
     qsizetype blocks() const { return m_blocks.size(); }
 
-    // Draws the pages block by block, each page's footer first; stops when told to.
-    bool draw(PdfDocument& document, const std::function<bool(qsizetype drawn)>& goOn) {
+    // The sheet cut into parts between pages, each holding blocks up to the limits and then the
+    // rest of its last page; a block that flows over pages stays in one part.
+    QList<SheetPart> parts(const SheetPartLimits& limits) const {
+        QList<SheetPart> parts{{0, 0}};
+        qint64 fontBytes = 0;
+        for (qsizetype i = 0; i < m_blocks.size(); ++i) {
+            SheetPart& part = parts.back();
+            const bool full =
+                i - part.first >= limits.families || fontBytes >= limits.fontFileBytes;
+            if (full && m_blocks[i].page > m_blocks[i - 1].lastPage()) {
+                parts.append({i, i});
+                fontBytes = 0;
+            }
+            parts.back().end = i + 1;
+            fontBytes += m_blocks[i].fontBytes;
+        }
+        return parts;
+    }
+
+    // Draws a part's pages block by block, each page's footer first; stops when told to.
+    bool draw(PdfDocument& document, const SheetPart& part,
+              const std::function<bool(qsizetype drawn)>& goOn) {
         cairo_t* cairo = document.cairo();
         cairo_translate(cairo, leftMargin, topMargin);
         const CairoSurface picture =
             m_settings.picture.isNull() ? CairoSurface() : pictureSurface(m_settings.picture);
-        int page = 0;
+        int page = part.first < part.end ? m_blocks[part.first].page : 0;
         drawFooter(cairo, page);
         const auto turnTo = [&](int next) {
             while (page < next) {
@@ -168,16 +204,16 @@ public:
                 drawFooter(cairo, ++page);
             }
         };
-        for (qsizetype i = 0; i < m_blocks.size(); ++i) {
+        for (qsizetype i = part.first; i < part.end; ++i) {
             const Block& block = m_blocks[i];
             turnTo(block.page);
             drawName(cairo, block);
             if (!block.parts.isEmpty()) {
                 const std::optional<Waterfall> sample = m_text.sample(block.family);
-                for (qsizetype part = 0; part < block.parts.size(); ++part) {
-                    turnTo(block.parts[part].page);
-                    drawSamplePart(cairo, block.parts[part], *sample,
-                                   part == 0 ? picture.get() : nullptr);
+                for (qsizetype piece = 0; piece < block.parts.size(); ++piece) {
+                    turnTo(block.parts[piece].page);
+                    drawSamplePart(cairo, block.parts[piece], *sample,
+                                   piece == 0 ? picture.get() : nullptr);
                 }
             }
             if (!goOn(i + 1))
@@ -321,6 +357,53 @@ private:
 
 } // namespace
 
+SheetPartLimits& sheetPartLimits() {
+    static SheetPartLimits limits;
+    return limits;
+}
+
+namespace {
+
+// Writes a part of the sheet as a document of its own into an output; false when stopped.
+bool writePart(SpecimenSheet& sheet, const SheetPart& part, OutputFile& output,
+               const std::function<bool(qsizetype drawn)>& goOn) {
+    PdfDocument document(output, pageWidth, pageHeight);
+    document.setMetadata(CAIRO_PDF_METADATA_TITLE, QStringLiteral("Échantillons de polices"));
+    document.setMetadata(CAIRO_PDF_METADATA_CREATOR, QStringLiteral("Glyphora"));
+    if (!sheet.draw(document, part, goOn))
+        return false;
+    document.finish();
+    output.commit();
+    return true;
+}
+
+// Writes the parts into files of a temporary folder, then joins them into the output; false when
+// stopped. The folder goes with whatever it holds.
+bool writeParts(SpecimenSheet& sheet, const QList<SheetPart>& parts, OutputFile& output,
+                const std::function<bool(qsizetype drawn)>& goOn) {
+    // QDir::tempPath() is empty when TMPDIR names no folder, which would put the parts in the
+    // working folder.
+    const QString temporary =
+        QDir::tempPath().isEmpty() ? qEnvironmentVariable("TMPDIR") : QDir::tempPath();
+    const QString name = temporary + QStringLiteral("/glyphora-XXXXXX");
+    errno = 0;
+    const QTemporaryDir folder(name);
+    if (!folder.isValid())
+        throw EFCreateError(name, errno != 0 ? Messages::reasonOf(errno) : folder.errorString());
+    QStringList files;
+    for (const SheetPart& part : parts) {
+        files.append(folder.filePath(QStringLiteral("%1.pdf").arg(files.size() + 1)));
+        OutputFile file(files.back(), OutputFile::Waiting::never);
+        if (!writePart(sheet, part, file, goOn))
+            return false;
+    }
+    joinPdfFiles(files, output);
+    output.commit();
+    return true;
+}
+
+} // namespace
+
 std::optional<int> writeSpecimen(const QStringList& families, const SampleSettings& settings,
                                  OutputFile& output, const SpecimenProgress& progress) {
     const int total = int(families.size()) * 2;
@@ -331,12 +414,11 @@ std::optional<int> writeSpecimen(const QStringList& families, const SampleSettin
         if (!goOn(sheet.blocks()))
             return std::nullopt;
     }
-    PdfDocument document(output, pageWidth, pageHeight);
-    document.setMetadata(CAIRO_PDF_METADATA_TITLE, QStringLiteral("Échantillons de polices"));
-    document.setMetadata(CAIRO_PDF_METADATA_CREATOR, QStringLiteral("Glyphora"));
-    if (!sheet.draw(document, [&](qsizetype drawn) { return goOn(families.size() + drawn); }))
+    const auto drawn = [&](qsizetype blocks) { return goOn(families.size() + blocks); };
+    const QList<SheetPart> parts = sheet.parts(sheetPartLimits());
+    const bool written = parts.size() == 1 ? writePart(sheet, parts.first(), output, drawn)
+                                           : writeParts(sheet, parts, output, drawn);
+    if (!written)
         return std::nullopt;
-    document.finish();
-    output.commit();
     return sheet.pages();
 }

@@ -28,8 +28,10 @@
 #include <QXmlStreamReader>
 #include <cmath>
 #include <csignal>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <utility>
 
 // Specimen sheets, read back with poppler's tools: from the writer, from the main window's menu
 // and from the command line. main() first adds a family without Latin letters and a CJK face to
@@ -266,6 +268,63 @@ int pagesOf(const QString& pdf) {
         QRegularExpression(QStringLiteral("Pages: *(\\d+)")).match(QString::fromUtf8(information));
     return pages.hasMatch() ? pages.captured(1).toInt() : 0;
 }
+
+// A field of the document's information as pdfinfo gives it ("Title", "Creator").
+QString informationOf(const QString& pdf, const QString& field) {
+    QByteArray information;
+    run(QStringLiteral("pdfinfo"), {pdf}, &information);
+    const QRegularExpressionMatch value =
+        QRegularExpression(QStringLiteral("^%1: *(.*)$").arg(field),
+                           QRegularExpression::MultilineOption)
+            .match(QString::fromUtf8(information));
+    return value.captured(1);
+}
+
+// The lines of pdffonts's listing for fonts that are not embedded or have no ToUnicode map.
+QStringList fontsNotEmbeddedOrUnmappedOf(const QString& pdf) {
+    QByteArray listing;
+    run(QStringLiteral("pdffonts"), {pdf}, &listing);
+    QStringList lines = QString::fromUtf8(listing).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    // The columns end with "emb sub uni object ID".
+    lines.removeIf([](const QString& line) {
+        const QStringList columns = line.split(u' ', Qt::SkipEmptyParts);
+        return columns.size() > 5 && columns[columns.size() - 5] == u"yes" &&
+               columns[columns.size() - 3] == u"yes";
+    });
+    return lines;
+}
+
+// The sheet's limits of a document for a test's while.
+class PartLimits {
+public:
+    explicit PartLimits(SheetPartLimits limits)
+        : m_previous(std::exchange(sheetPartLimits(), limits)) {}
+    ~PartLimits() { sheetPartLimits() = m_previous; }
+    PartLimits(const PartLimits&) = delete;
+    PartLimits& operator=(const PartLimits&) = delete;
+
+private:
+    const SheetPartLimits m_previous;
+};
+
+// The temporary folder (TMPDIR) for a test's while.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const QString& folder)
+        : m_previous(qgetenv("TMPDIR")), m_wasSet(qEnvironmentVariableIsSet("TMPDIR")) {
+        QDir().mkpath(folder);
+        qputenv("TMPDIR", QFile::encodeName(folder));
+    }
+    ~TemporaryFolder() { m_wasSet ? qputenv("TMPDIR", m_previous) : qunsetenv("TMPDIR"); }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+private:
+    const QByteArray m_previous;
+    const bool m_wasSet;
+};
+
+constexpr qsizetype anyNumber = std::numeric_limits<qsizetype>::max();
 
 QStringList footersOf(const QStringList& text) {
     return text.filter(QRegularExpression(QStringLiteral("^Glyphora, le ")));
@@ -605,6 +664,55 @@ private slots:
 
     // A family that the installed families do not hold, in any letter case, is said to be
     // missing, with no sample; one named in another case is sampled.
+    // A sheet written in parts, joined, reads back as the sheet written as one document: the
+    // same pages and text, footers counting every page, every font embedded with its text, the
+    // same document information. Each part embeds the sheet's own face again.
+    void sheetInPartsReadsAsOneDocument_data() {
+        QTest::addColumn<qsizetype>("familiesAPart");
+        QTest::addColumn<qint64>("fontBytesAPart");
+        QTest::newRow("two families a part") << qsizetype(2) << qint64(anyNumber);
+        QTest::newRow("a page a part, by font files") << anyNumber << qint64(1);
+    }
+    void sheetInPartsReadsAsOneDocument() {
+        QStringList families = installedFontList();
+        families.removeAll(greekFamily);
+        SampleSettings settings = sampleOf(QStringLiteral("Wagon 42"));
+        settings.proof.sizes = {36, 48, 72};
+        const QString whole = path(QStringLiteral("whole.pdf"));
+        const std::optional<int> wholePages = writeSpecimenFile(families, settings, whole);
+        const QString joined = path(QStringLiteral("joined.pdf"));
+        QFETCH(qsizetype, familiesAPart);
+        QFETCH(qint64, fontBytesAPart);
+        std::optional<int> pages;
+        {
+            const PartLimits limits({familiesAPart, fontBytesAPart});
+            pages = writeSpecimenFile(families, settings, joined);
+        }
+
+        QVERIFY(wholePages > 2);
+        QCOMPARE(pages, wholePages);
+        QCOMPARE(pagesOf(joined), *pages);
+        const QStringList text = textOf(joined);
+        QCOMPARE(text, textOf(whole));
+        QCOMPARE(footersOf(text).size(), *pages);
+        for (int page = 1; page <= *pages; ++page)
+            QCOMPARE(text.count(QStringLiteral("page %1 / %2").arg(page).arg(*pages)), 1);
+        QCOMPARE(readingOf(joined), readingOf(whole));
+        QCOMPARE(fontsNotEmbeddedOrUnmappedOf(joined), QStringList());
+        QStringList fonts = fontsOf(joined);
+        QStringList wholeFonts = fontsOf(whole);
+        QVERIFY(fonts.size() > wholeFonts.size());
+        fonts.removeDuplicates();
+        wholeFonts.removeDuplicates();
+        fonts.sort();
+        wholeFonts.sort();
+        QCOMPARE(fonts, wholeFonts);
+        for (const QString& field : {QStringLiteral("Title"), QStringLiteral("Creator")})
+            QCOMPARE(informationOf(joined, field), informationOf(whole, field));
+        QCOMPARE(informationOf(joined, QStringLiteral("Title")),
+                 QStringLiteral("Échantillons de polices"));
+    }
+
     void familiesNotInstalledAreSaidSo() {
         const QString pdf = path(QStringLiteral("sheet.pdf"));
         QVERIFY(writeSpecimenFile({QStringLiteral("Famille Absente"),
@@ -732,88 +840,155 @@ private slots:
 
     // The sheet takes its name only once complete: a write that fails or is stopped leaves an
     // existing file as it was, and no other file behind.
+    // A sheet that cannot be written says why, in the words of the file that failed (its own,
+    // or one of its parts in the temporary folder), and leaves nothing.
     void failedWriteLeavesNoFile_data() {
         QTest::addColumn<QString>("target");
         QTest::addColumn<bool>("existing");
         QTest::addColumn<int>("sizeLimit");
+        QTest::addColumn<qsizetype>("familiesAPart");
+        QTest::addColumn<QString>("failing"); // the file named, after the temporary folder
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing folder")
-            << QStringLiteral("missing/sheet.pdf") << false << 0 << "le dossier n'existe pas";
-        QTest::newRow("read-only folder") << QStringLiteral("locked/sheet.pdf") << false << 0
-                                          << "vous n'avez pas le droit d'y écrire";
-        QTest::newRow("a folder of that name")
-            << QStringLiteral("sheet.pdf") << false << 0 << "c'est un dossier";
+        const QString denied = QStringLiteral("vous n'avez pas le droit d'y écrire");
         const QString tooBig = QStringLiteral("le fichier dépasse la taille permise");
+        QTest::newRow("missing folder") << QStringLiteral("missing/sheet.pdf") << false << 0
+                                        << anyNumber << QString() << "le dossier n'existe pas";
+        QTest::newRow("read-only folder")
+            << QStringLiteral("locked/sheet.pdf") << false << 0 << anyNumber << QString() << denied;
+        QTest::newRow("read-only folder, in parts") << QStringLiteral("locked/sheet.pdf") << false
+                                                    << 0 << qsizetype(1) << QString() << denied;
+        QTest::newRow("a folder of that name") << QStringLiteral("sheet.pdf") << false << 0
+                                               << anyNumber << QString() << "c'est un dossier";
         QTest::newRow("the disk fills up")
-            << QStringLiteral("sheet.pdf") << false << 4096 << tooBig;
+            << QStringLiteral("sheet.pdf") << false << 4096 << anyNumber << QString() << tooBig;
         QTest::newRow("the disk fills up, existing file")
-            << QStringLiteral("sheet.pdf") << true << 4096 << tooBig;
+            << QStringLiteral("sheet.pdf") << true << 4096 << anyNumber << QString() << tooBig;
+        QTest::newRow("the disk fills up, in parts")
+            << QStringLiteral("sheet.pdf") << true << 4096 << qsizetype(1)
+            << QStringLiteral("/glyphora-[^/]{6}/1\\.pdf") << tooBig;
+        QTest::newRow("missing temporary folder, in parts")
+            << QStringLiteral("sheet.pdf") << true << 0 << qsizetype(1)
+            << QStringLiteral("/missing/glyphora-XXXXXX") << "le dossier n'existe pas";
     }
     void failedWriteLeavesNoFile() {
         QFETCH(QString, target);
         QFETCH(bool, existing);
         QFETCH(int, sizeLimit);
-        if (QTest::currentDataTag() == QByteArrayLiteral("read-only folder")) {
+        QFETCH(qsizetype, familiesAPart);
+        const QString temporaryFolder = path(QStringLiteral("tmp"));
+        const TemporaryFolder temporary(temporaryFolder);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        if (tag.startsWith(QStringLiteral("missing temporary folder")))
+            qputenv("TMPDIR", QFile::encodeName(temporaryFolder + QStringLiteral("/missing")));
+        const PartLimits limits({familiesAPart, anyNumber});
+        if (tag.startsWith(QStringLiteral("read-only folder"))) {
             QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("locked")));
             QFile::setPermissions(path(QStringLiteral("locked")),
                                   QFile::ReadOwner | QFile::ExeOwner);
             if (QFileInfo(path(QStringLiteral("locked"))).isWritable())
                 QSKIP("the tests run as a user who may write anywhere");
         }
-        if (QTest::currentDataTag() == QByteArrayLiteral("a folder of that name"))
+        if (tag == QStringLiteral("a folder of that name"))
             QVERIFY(QDir(m_dir.path()).mkdir(target));
         if (existing)
             writeFile(path(target), "the old sheet");
         const QStringList before = entriesOf(m_dir.path());
+        // A few blocks a page, for parts of a few pages.
+        SampleSettings settings = sampleOf(QStringLiteral("Wagon"));
+        settings.proof.sizes = {36, 48, 72};
 
         QString message;
         try {
             std::optional<FileSizeLimit> limit;
             if (sizeLimit)
                 limit.emplace(rlim_t(sizeLimit));
-            writeSpecimenFile(installedFontList(), sampleOf(QStringLiteral("Wagon")), path(target));
+            writeSpecimenFile(installedFontList(), settings, path(target));
         } catch (const EFCreateError& error) {
             message = error.message();
         }
+        QFile::setPermissions(path(QStringLiteral("locked")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFETCH(QString, failing);
         QFETCH(QString, reason);
-        QCOMPARE(message,
-                 QStringLiteral("Ne peut créer le fichier %1 : %2").arg(path(target), reason));
+        const QString failed = failing.isEmpty()
+                                   ? QRegularExpression::escape(path(target))
+                                   : QRegularExpression::escape(temporaryFolder) + failing;
+        QVERIFY2(QRegularExpression(QStringLiteral("^Ne peut créer le fichier %1 : %2$")
+                                        .arg(failed, QRegularExpression::escape(reason)))
+                     .match(message)
+                     .hasMatch(),
+                 qPrintable(message));
         QCOMPARE(entriesOf(m_dir.path()), before);
+        QCOMPARE(entriesOf(temporaryFolder), QStringList());
         if (existing) {
             QFile file(path(target));
             QVERIFY(file.open(QIODevice::ReadOnly));
             QCOMPARE(file.readAll(), QByteArray("the old sheet"));
         }
-        QFile::setPermissions(path(QStringLiteral("locked")),
-                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
+    // The joined sheet goes into the output as the one document did: a device that takes
+    // nothing fails the sheet with its reason, and the parts go.
+    void joinIntoAFullDeviceFails() {
+        const QString temporaryFolder = path(QStringLiteral("tmp"));
+        const TemporaryFolder temporary(temporaryFolder);
+        const PartLimits limits({1, anyNumber});
+        SampleSettings settings = sampleOf(QStringLiteral("Wagon"));
+        settings.proof.sizes = {36, 48, 72};
+        QString message;
+        try {
+            OutputFile output(QStringLiteral("/dev/full"), OutputFile::Waiting::never);
+            writeSpecimen(installedFontList(), settings, output);
+        } catch (const EFCreateError& error) {
+            message = error.message();
+        }
+        QCOMPARE(message, QStringLiteral(
+                              "Ne peut créer le fichier /dev/full : plus de place sur le disque"));
+        QCOMPARE(entriesOf(temporaryFolder), QStringList());
+    }
+
+    // Stopped, a sheet leaves nothing: neither its file nor, written in parts, any part.
     void stoppedWriteLeavesNoFile_data() {
         QTest::addColumn<int>("stopAt");
         QTest::addColumn<bool>("existing");
+        QTest::addColumn<qsizetype>("familiesAPart");
         const int families = int(installedFontList().size());
-        QTest::newRow("while laying out") << 1 << false;
-        QTest::newRow("while drawing") << families + 1 << false;
-        QTest::newRow("at the last block") << families * 2 << false;
-        QTest::newRow("with an existing file") << families + 1 << true;
+        QTest::newRow("while laying out") << 1 << false << anyNumber;
+        QTest::newRow("while drawing") << families + 1 << false << anyNumber;
+        QTest::newRow("at the last block") << families * 2 << false << anyNumber;
+        QTest::newRow("with an existing file") << families + 1 << true << anyNumber;
+        QTest::newRow("in parts, in a later part") << families + 7 << false << qsizetype(3);
+        QTest::newRow("in parts, at the last block") << families * 2 << true << qsizetype(3);
     }
     void stoppedWriteLeavesNoFile() {
         QFETCH(int, stopAt);
         QFETCH(bool, existing);
+        QFETCH(qsizetype, familiesAPart);
         const QString pdf = path(QStringLiteral("sheet.pdf"));
         if (existing)
             writeFile(pdf, "the old sheet");
+        const TemporaryFolder temporary(path(QStringLiteral("tmp")));
+        const PartLimits limits({familiesAPart, anyNumber});
         const QStringList before = entriesOf(m_dir.path());
         const QStringList families = installedFontList();
+        // A few blocks a page, for parts of a few pages.
+        SampleSettings settings = sampleOf(QStringLiteral("Wagon"));
+        settings.proof.sizes = {36, 48, 72};
         int steps = 0;
-        const std::optional<int> pages = writeSpecimenFile(
-            families, sampleOf(QStringLiteral("Wagon")), pdf, [&](int done, int total) {
+        const std::optional<int> pages =
+            writeSpecimenFile(families, settings, pdf, [&](int done, int total) {
                 ++steps;
                 return done < stopAt && total == families.size() * 2;
             });
         QVERIFY(!pages);
         QCOMPARE(steps, stopAt);
         QCOMPARE(entriesOf(m_dir.path()), before);
+        QCOMPARE(entriesOf(path(QStringLiteral("tmp"))), QStringList());
+        if (existing) {
+            QFile file(pdf);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QCOMPARE(file.readAll(), QByteArray("the old sheet"));
+        }
     }
 
     // The command line writes the same sheet without windows: of the families the main window
