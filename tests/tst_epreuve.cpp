@@ -2,6 +2,7 @@
 #include "Caracteres.h"
 #include "Details.h"
 #include "Epreuve.h"
+#include "FeatureFonts.h"
 #include "FileDialogAnswer.h"
 #include "FontCatalogue.h"
 #include "FontFolderMain.h"
@@ -28,18 +29,6 @@
 // sheet.
 
 namespace {
-
-const QString firaCode = QStringLiteral("Fira Code");
-const QString inter = QStringLiteral("Inter");
-
-QString addFeatureFonts(const QTemporaryDir&) {
-    return QStringLiteral("<include>%1</include>\n<dir>/usr/share/fonts/truetype/firacode</dir>\n"
-                          "<dir>/usr/share/fonts/truetype/inter-vf</dir>\n<selectfont><acceptfont>"
-                          "<glob>/usr/share/fonts/truetype/firacode/FiraCode-Regular.ttf</glob>"
-                          "<glob>/usr/share/fonts/truetype/inter-vf/Inter.var.ttf</glob>"
-                          "</acceptfont></selectfont>\n")
-        .arg(QStringLiteral(GLYPHORA_TEST_FONTS).toHtmlEscaped());
-}
 
 TFormEpreuve* proofFor(const QString& family, const QString& text) {
     Formprincipal->Edittext->setText(text);

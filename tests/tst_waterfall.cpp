@@ -1,3 +1,4 @@
+#include "FeatureFonts.h"
 #include "FontFolderMain.h"
 #include "Fonts.h"
 #include "HbShape.h"
@@ -16,18 +17,6 @@
 // The tests' fonts, with Fira Code (many features) and Inter (a variable font) among them.
 
 namespace {
-
-const QString firaCode = QStringLiteral("Fira Code");
-const QString inter = QStringLiteral("Inter");
-
-QString addFeatureFonts(const QTemporaryDir&) {
-    return QStringLiteral("<include>%1</include>\n<dir>/usr/share/fonts/truetype/firacode</dir>\n"
-                          "<dir>/usr/share/fonts/truetype/inter-vf</dir>\n<selectfont><acceptfont>"
-                          "<glob>/usr/share/fonts/truetype/firacode/FiraCode-Regular.ttf</glob>"
-                          "<glob>/usr/share/fonts/truetype/inter-vf/Inter.var.ttf</glob>"
-                          "</acceptfont></selectfont>\n")
-        .arg(QStringLiteral(GLYPHORA_TEST_FONTS).toHtmlEscaped());
-}
 
 SampleSettings sampleOf(const QString& text) {
     SampleSettings settings;

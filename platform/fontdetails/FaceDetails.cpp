@@ -1,6 +1,7 @@
 #include "FaceDetails.h"
 
 #include "FaceOpenType.h"
+#include "HarfBuzzHandles.h"
 #include "NameTable.h"
 
 #include <QFile>
@@ -112,24 +113,14 @@ void readNames(const QByteArray& file, int index, FaceDetails& details) {
     details.licenceAddress = name(licenceAddressName);
 }
 
-struct BlobDeleter {
-    void operator()(hb_blob_t* blob) const { hb_blob_destroy(blob); }
-};
-struct FaceDeleter {
-    void operator()(hb_face_t* face) const { hb_face_destroy(face); }
-};
-struct SetDeleter {
-    void operator()(hb_set_t* set) const { hb_set_destroy(set); }
-};
-
 // The glyphs and the characters of the cmap subtable HarfBuzz draws with: the full Unicode one
 // (3,10) where there is one, else the BMP one.
 void countGlyphsAndCharacters(const QByteArray& file, int index, FaceDetails& details) {
-    const std::unique_ptr<hb_blob_t, BlobDeleter> blob(hb_blob_create(
-        file.constData(), unsigned(file.size()), HB_MEMORY_MODE_READONLY, nullptr, nullptr));
-    const std::unique_ptr<hb_face_t, FaceDeleter> face(hb_face_create(blob.get(), index));
+    const HarfBuzzBlob blob(hb_blob_create(file.constData(), unsigned(file.size()),
+                                           HB_MEMORY_MODE_READONLY, nullptr, nullptr));
+    const HarfBuzzFace face(hb_face_create(blob.get(), index));
     details.glyphCount = int(hb_face_get_glyph_count(face.get()));
-    const std::unique_ptr<hb_set_t, SetDeleter> characters(hb_set_create());
+    const HarfBuzzSet characters(hb_set_create());
     hb_face_collect_unicodes(face.get(), characters.get());
     details.characterCount = int(hb_set_get_population(characters.get()));
 }

@@ -1,5 +1,6 @@
 #include "FaceOpenType.h"
 
+#include "HarfBuzzHandles.h"
 #include "RegisteredFeatures.h"
 
 #include <QFile>
@@ -12,19 +13,6 @@
 #include <vector>
 
 namespace {
-
-struct BlobDeleter {
-    void operator()(hb_blob_t* blob) const { hb_blob_destroy(blob); }
-};
-struct FaceDeleter {
-    void operator()(hb_face_t* face) const { hb_face_destroy(face); }
-};
-struct SetDeleter {
-    void operator()(hb_set_t* set) const { hb_set_destroy(set); }
-};
-using BlobHandle = std::unique_ptr<hb_blob_t, BlobDeleter>;
-using FaceHandle = std::unique_ptr<hb_face_t, FaceDeleter>;
-using SetHandle = std::unique_ptr<hb_set_t, SetDeleter>;
 
 QByteArray tagText(hb_tag_t tag) {
     char text[4];
@@ -87,7 +75,7 @@ std::vector<unsigned> featureLookups(hb_face_t* face, unsigned featureIndex) {
 // picks among. Only the feature's own lookups offer alternates; those that a contextual lookup
 // reaches are not counted.
 int mostAlternates(hb_face_t* face, unsigned featureIndex) {
-    const SetHandle glyphs(hb_set_create());
+    const HarfBuzzSet glyphs(hb_set_create());
     unsigned most = 0;
     for (const unsigned lookup : featureLookups(face, featureIndex)) {
         hb_set_clear(glyphs.get());
@@ -164,41 +152,41 @@ QList<NamedInstance> instances(hb_face_t* face) {
 }
 
 // The face at fontconfig's index of a font file's blob; none past the file's faces.
-FaceHandle faceOf(hb_blob_t* blob, int index) {
+HarfBuzzFace faceOf(hb_blob_t* blob, int index) {
     const unsigned faceIndex = unsigned(index) & 0xFFFF;
     if (faceIndex >= hb_face_count(blob))
         return nullptr;
-    return FaceHandle(hb_face_create(blob, faceIndex));
+    return HarfBuzzFace(hb_face_create(blob, faceIndex));
 }
 
 // The blob of a whole font file as HarfBuzz maps it; none for anything but a readable file.
-BlobHandle fileBlob(const QString& file) {
+HarfBuzzBlob fileBlob(const QString& file) {
     // HarfBuzz opens the file as it is: a pipe with no writer would block it.
     if (!QFileInfo(file).isFile())
         return nullptr;
-    return BlobHandle(hb_blob_create_from_file_or_fail(QFile::encodeName(file).constData()));
+    return HarfBuzzBlob(hb_blob_create_from_file_or_fail(QFile::encodeName(file).constData()));
 }
 
 // The blob of a font file held in memory; none for one larger than HarfBuzz takes.
-BlobHandle memoryBlob(const QByteArray& fontFile) {
+HarfBuzzBlob memoryBlob(const QByteArray& fontFile) {
     if (quint64(fontFile.size()) > UINT_MAX)
         return nullptr;
-    return BlobHandle(hb_blob_create(fontFile.constData(), unsigned(fontFile.size()),
-                                     HB_MEMORY_MODE_READONLY, nullptr, nullptr));
+    return HarfBuzzBlob(hb_blob_create(fontFile.constData(), unsigned(fontFile.size()),
+                                       HB_MEMORY_MODE_READONLY, nullptr, nullptr));
 }
 
 FaceOpenType readBlob(hb_blob_t* blob, int index) {
-    const FaceHandle face = blob ? faceOf(blob, index) : nullptr;
+    const HarfBuzzFace face = blob ? faceOf(blob, index) : nullptr;
     if (!face)
         return {};
     return {features(face.get()), axes(face.get()), instances(face.get())};
 }
 
 QList<char32_t> charactersOfBlob(hb_blob_t* blob, int index) {
-    const FaceHandle face = blob ? faceOf(blob, index) : nullptr;
+    const HarfBuzzFace face = blob ? faceOf(blob, index) : nullptr;
     if (!face)
         return {};
-    const SetHandle mapped(hb_set_create());
+    const HarfBuzzSet mapped(hb_set_create());
     hb_face_collect_unicodes(face.get(), mapped.get());
     QList<char32_t> characters;
     characters.reserve(qsizetype(hb_set_get_population(mapped.get())));
