@@ -26,6 +26,12 @@ OutlineWaterfall::OutlineWaterfall(const OutlineFont& font, const QString& text,
         m_labelColumn =
             qMax(m_labelColumn, labels.horizontalAdvance(QStringLiteral("%1 pt").arg(size)));
     m_labelColumn += labelGap;
+    // One run of pen positions for every size: each line is drawn from its first glyph's.
+    qreal pen = 0;
+    for (qsizetype i = 0; i < m_glyphs.size(); ++i) {
+        m_glyphX[i] = pen;
+        pen += m_glyphs[i].advance;
+    }
     for (const int size : sizes) {
         if (!m_lines.isEmpty())
             m_height += sizeGap;
@@ -43,7 +49,8 @@ void OutlineWaterfall::layOutSize(const QString& text, int size, qreal scale, qr
     const qsizetype sizeFirstLine = m_lines.size();
     auto endLine = [&](qsizetype first, qsizetype end) {
         const qreal baseline = m_height - extents.ascender * scale;
-        m_lines.append({first, end, scale, baseline, QString()});
+        const qreal start = first < m_glyphX.size() ? m_glyphX[first] : 0;
+        m_lines.append({first, end, scale, baseline, start, QString()});
         m_height += lineHeight;
     };
     auto characterAt = [&](qsizetype glyph) {
@@ -52,29 +59,21 @@ void OutlineWaterfall::layOutSize(const QString& text, int size, qreal scale, qr
     };
     qsizetype first = 0;
     qsizetype afterSpace = -1; // the first glyph after the line's last space
-    qreal x = 0;
     for (qsizetype i = 0; i < m_glyphs.size(); ++i) {
         const bool newCluster = i == first || m_glyphs[i].cluster != m_glyphs[i - 1].cluster;
         if (newCluster && breaksLine(characterAt(i))) {
             endLine(first, i);
             first = i + 1;
             afterSpace = -1;
-            x = 0;
             continue;
         }
-        if (newCluster && i > first && x + m_glyphs[i].advance > limit) {
+        const qreal lineStart = m_glyphX[first];
+        if (newCluster && i > first && m_glyphX[i] + m_glyphs[i].advance - lineStart > limit) {
             const qsizetype end = afterSpace > first ? afterSpace : i;
             endLine(first, end);
             first = end;
             afterSpace = -1;
-            x = 0;
-            for (qsizetype j = first; j < i; ++j) {
-                m_glyphX[j] = x;
-                x += m_glyphs[j].advance;
-            }
         }
-        m_glyphX[i] = x;
-        x += m_glyphs[i].advance;
         if (characterAt(i) == u' ')
             afterSpace = i + 1;
     }
@@ -101,7 +100,7 @@ void OutlineWaterfall::draw(QPainter& painter, const QColor& colour) const {
             if (outline.isEmpty())
                 continue;
             QTransform place = origin;
-            place.translate(m_labelColumn + (m_glyphX[i] + glyph.xOffset) * line.scale,
+            place.translate(m_labelColumn + (m_glyphX[i] - line.start + glyph.xOffset) * line.scale,
                             line.baseline + glyph.yOffset * line.scale);
             place.scale(line.scale, line.scale);
             painter.setTransform(place);

@@ -27,7 +27,8 @@ public:
         qsizetype first = 0, end = 0; // the glyphs, [first, end)
         qreal scale = 1;              // pixels a unit of the face
         qreal baseline = 0;
-        QString label; // the size's, on its first line
+        qreal start = 0; // the pen position of its first glyph in the whole text, face's units
+        QString label;   // the size's, on its first line
     };
     const QList<Line>& lines() const { return m_lines; }
     // The shaped glyphs, in the text's order, that every size's lines show.
@@ -38,7 +39,7 @@ private:
 
     const OutlineFont& m_font;
     QList<ShapedGlyph> m_glyphs;
-    QList<qreal> m_glyphX; // each glyph's pen position from its line's start, in the face's units
+    QList<qreal> m_glyphX; // each glyph's pen position from the text's start, in the face's units
     QList<Line> m_lines;
     QFont m_labelFont;
     qreal m_labelColumn = 0;

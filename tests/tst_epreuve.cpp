@@ -350,6 +350,31 @@ private slots:
         QCOMPARE(labels, QStringList({"12 pt", "30 pt"}));
     }
 
+    // A size is drawn the same whatever other sizes share its waterfall, even where a larger one
+    // wraps the text and a smaller one does not.
+    void aSizeDrawsAloneAsAmongOthers() {
+        const std::optional<FontFaceFile> face = rowFace(inter, {});
+        QVERIFY(face);
+        const OutlineFont font(face->path, face->index);
+        const QString text = QStringLiteral("Hamburgefonstiv");
+        constexpr int width = 400; // 72 pixels an em wraps the text, 12 does not
+        const auto drawn = [&](const QList<int>& sizes, int height) {
+            const OutlineWaterfall waterfall(font, text, {}, sizes, 1, width, QFont());
+            QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            waterfall.draw(painter, Qt::black);
+            return image;
+        };
+        const OutlineWaterfall alone(font, text, {}, {12}, 1, width, QFont());
+        const OutlineWaterfall both(font, text, {}, {12, 72}, 1, width, QFont());
+        QCOMPARE(alone.lines().size(), 1);
+        QVERIFY(both.lines().size() > 2);
+        const int height = qCeil(alone.height());
+        QCOMPARE(drawn({12, 72}, height), drawn({12}, height));
+    }
+
     void exportsItsView() {
         AppFixture app;
         QTemporaryDir folder;
