@@ -9,7 +9,6 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
-#include <vector>
 
 namespace {
 
@@ -22,12 +21,12 @@ std::unique_ptr<QPDF> readPdf(const QString& file) {
 void writeJoined(const QStringList& files, OutputFile& output) {
     const std::unique_ptr<QPDF> joined = readPdf(files.first());
     QPDFPageDocumentHelper pages(*joined);
-    // Copied pages keep reading their streams from their own file until the joined one is
-    // written.
-    std::vector<std::unique_ptr<QPDF>> others;
+    // Copied pages read their streams from their own file, which stays, until the joined one is
+    // written; the part's objects, read and copied, are let go of at once (tens of megabytes for
+    // the fonts' widths of a thousand families).
     for (qsizetype i = 1; i < files.size(); ++i) {
-        others.push_back(readPdf(files[i]));
-        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*others.back()).getAllPages())
+        const std::unique_ptr<QPDF> part = readPdf(files[i]);
+        for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*part).getAllPages())
             pages.addPage(page, false);
     }
     GatheredOutput gathered(output);

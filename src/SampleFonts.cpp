@@ -1,11 +1,13 @@
 #include "SampleFonts.h"
 
+#include "CollectionFaces.h"
 #include "FontCatalogue.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <cstring>
+#include <fontconfig/fcfreetype.h>
 #include <pango/pangocairo.h>
 #include <pango/pangofc-fontmap.h>
 
@@ -48,6 +50,26 @@ FcPattern* withStyleMadeUp(FcPattern* installed, TFontStyles style) {
     return face;
 }
 
+// The face's index in its file; a named instance of a variable face has its number (from 1) in
+// the high 16 bits, as FreeType takes it.
+int faceIndex(FcPattern* face) {
+    int index = 0;
+    FcPatternGetInteger(face, FC_INDEX, 0, &index);
+    return index;
+}
+
+bool variable(FcPattern* face) {
+    FcBool variable = FcFalse;
+    return (FcPatternGetBool(face, FC_VARIABLE, 0, &variable) == FcResultMatch && variable) ||
+           faceIndex(face) > 0xffff;
+}
+
+QByteArray fileOf(FcPattern* face) {
+    FcChar8* file = nullptr;
+    FcPatternGetString(face, FC_FILE, 0, &file);
+    return QByteArray(reinterpret_cast<const char*>(file));
+}
+
 } // namespace
 
 SampleFonts::SampleFonts(TFontStyles style) : m_style(style) {
@@ -55,12 +77,9 @@ SampleFonts::SampleFonts(TFontStyles style) : m_style(style) {
         if (const FcFontSet* faces = FcConfigGetFonts(nullptr, set))
             for (int i = 0; i < faces->nfont; ++i) {
                 FcPattern* face = faces->fonts[i];
-                FcChar8* file = nullptr;
-                int index = 0;
-                FcPatternGetString(face, FC_FILE, 0, &file);
-                FcPatternGetInteger(face, FC_INDEX, 0, &index);
-                m_facesByFile.insert({QByteArray(reinterpret_cast<const char*>(file)), index},
-                                     face);
+                m_facesByFile.insert({fileOf(face), faceIndex(face)}, face);
+                if ((faceIndex(face) & 0xffff) > 0)
+                    m_collections.insert(fileOf(face));
                 FcChar8* family = nullptr;
                 for (int name = 0;
                      FcPatternGetString(face, FC_FAMILY, name, &family) == FcResultMatch; ++name)
@@ -103,8 +122,15 @@ PangoObject<PangoContext> SampleFonts::contextFor(const QString& family) const {
     // Adding a file that is not there makes the empty set of the application's faces.
     FcConfigAppFontAddFile(configuration, reinterpret_cast<const FcChar8*>(""));
     FcFontSet* offered = FcConfigGetFonts(configuration, FcSetApplication);
-    for (FcPattern* face : faces)
-        FcFontSetAdd(offered, withStyleMadeUp(face, m_style));
+    for (FcPattern* face : faces) {
+        FcPattern* madeUp = withStyleMadeUp(face, m_style);
+        // A variable face is left to cairo: it sets the face's instance when it draws, and a
+        // shared face would carry one instance over into another's glyphs.
+        if (m_collections.contains(fileOf(face)) && !variable(face))
+            if (FT_Face shared = collectionFaces().face(fileOf(face), faceIndex(face)))
+                FcPatternAddFTFace(madeUp, FC_FT_FACE, shared);
+        FcFontSetAdd(offered, madeUp);
+    }
     // A font map of its own for each family: Pango's fontconfig thread may still be using the
     // last family's while the next one is laid out.
     const PangoObject<PangoFontMap> fonts(pango_cairo_font_map_new());

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <fontconfig/fontconfig.h>
 
@@ -37,6 +38,8 @@ private:
     // The installed faces, owned by the application's fontconfig configuration.
     QHash<QPair<QByteArray, int>, FcPattern*> m_facesByFile;
     QHash<QString, QList<FcPattern*>> m_facesByFamily;
+    // The files of several faces: their faces are drawn from one mapping (CollectionFaces).
+    QSet<QByteArray> m_collections;
 };
 
 // A family's font in a style, as Pango asks fontconfig for it; of no size.

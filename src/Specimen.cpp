@@ -1,5 +1,6 @@
 #include "Specimen.h"
 
+#include "CollectionFaces.h"
 #include "Exceptions.h"
 #include "FontCatalogue.h"
 #include "OutputFile.h"
@@ -373,6 +374,7 @@ bool writePart(SpecimenSheet& sheet, const SheetPart& part, OutputFile& output,
     if (!sheet.draw(document, part, goOn))
         return false;
     document.finish();
+    collectionFaces().releasePages();
     output.commit();
     return true;
 }
