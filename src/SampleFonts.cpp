@@ -114,13 +114,29 @@ qint64 SampleFonts::fileBytesFor(const QString& family) const {
     return bytes;
 }
 
+namespace {
+
+// A new configuration whose only set of faces, the application's, is empty: adding a file that is
+// not there makes it.
+FcConfig* newConfigurationOfNoFaces() {
+    FcConfig* configuration = FcConfigCreate();
+    FcConfigAppFontAddFile(configuration, reinterpret_cast<const FcChar8*>(""));
+    return configuration;
+}
+
+// One such configuration for the program, which font maps are left with as they go.
+FcConfig* configurationOfNoFaces() {
+    static FcConfig* const none = newConfigurationOfNoFaces();
+    return none;
+}
+
+} // namespace
+
 PangoObject<PangoContext> SampleFonts::contextFor(const QString& family) const {
     const QList<FcPattern*> faces = facesFor(family);
     if (faces.isEmpty())
         return {};
-    FcConfig* configuration = FcConfigCreate();
-    // Adding a file that is not there makes the empty set of the application's faces.
-    FcConfigAppFontAddFile(configuration, reinterpret_cast<const FcChar8*>(""));
+    FcConfig* configuration = newConfigurationOfNoFaces();
     FcFontSet* offered = FcConfigGetFonts(configuration, FcSetApplication);
     for (FcPattern* face : faces) {
         FcPattern* madeUp = withStyleMadeUp(face, m_style);
@@ -136,12 +152,14 @@ PangoObject<PangoContext> SampleFonts::contextFor(const QString& family) const {
     const PangoObject<PangoFontMap> fonts(pango_cairo_font_map_new());
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fonts.get()), configuration);
     FcConfigDestroy(configuration);
-    // Pango 1.50 keeps the reference it took on the configuration when its font map goes; taking
-    // the configuration back as the map is let go of has Pango drop it.
+    // Pango 1.50 keeps the reference it took on the configuration when its font map goes; giving
+    // the map another configuration as it is let go of has Pango drop it. That one has no faces:
+    // Pango lists the families of a new configuration at once, and fontconfig's own would have it
+    // list every installed face for each family of a sheet.
     g_object_weak_ref(
         G_OBJECT(fonts.get()),
         [](gpointer, GObject* map) {
-            pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), nullptr);
+            pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), configurationOfNoFaces());
         },
         nullptr);
     PangoObject<PangoContext> context = pdfContext(fonts.get());
