@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QDebug>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -33,6 +35,16 @@ inline int run(const QString& program, const QStringList& arguments, QByteArray*
     if (errors)
         *errors = process.readAllStandardError();
     return process.exitCode();
+}
+
+// What a Python script prints, as one JSON object, of a face of a font file (fontTools' reading,
+// for a test to compare with the program's); the test stops when the script fails.
+inline QJsonObject pythonReadingOf(const QString& script, const QString& file, int index) {
+    QByteArray output;
+    if (run(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), script, file, QString::number(index)}, &output) != 0)
+        qFatal("python3-fonttools could not read %s", qPrintable(file));
+    return QJsonDocument::fromJson(output).object();
 }
 
 // The environment of a user with no display: no window system named, and a runtime folder of its

@@ -73,11 +73,7 @@ QString builtFontFile() {
 }
 
 QJsonObject referenceFor(const QString& file, int index) {
-    QByteArray output;
-    if (run(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"), referenceScript, file, QString::number(index)}, &output) != 0)
-        qFatal("python3-fonttools could not read %s", qPrintable(file));
-    return QJsonDocument::fromJson(output).object();
+    return pythonReadingOf(referenceScript, file, index);
 }
 
 QList<char32_t> charactersAt(const CharacterMap& map, const QList<qsizetype>& indices) {

@@ -160,11 +160,7 @@ font.save(sys.argv[2])
 )");
 
 QJsonObject referenceFor(const QString& file, int index) {
-    QByteArray output;
-    if (run(QStringLiteral("/usr/bin/python3"),
-            {QStringLiteral("-c"), referenceScript, file, QString::number(index)}, &output) != 0)
-        qFatal("python3-fonttools could not read %s", qPrintable(file));
-    return QJsonDocument::fromJson(output).object();
+    return pythonReadingOf(referenceScript, file, index);
 }
 
 void cutFont(const QString& source, const QString& target, const QString& table,
