@@ -131,12 +131,6 @@ void TFormFiltre::showMatchingLanguages() {
                                   !containsIgnoringAccents(ListLangues->item(row)->text(), wanted));
 }
 
-std::shared_ptr<const FaceFacts> TFormFiltre::facts() {
-    if (!m_facts)
-        m_facts = installedFaceFacts();
-    return m_facts;
-}
-
 FamilyFilter TFormFiltre::currentFilter() const {
     FamilyFilter filter;
     filter.namePart = EditNom->text().trimmed();
@@ -162,7 +156,8 @@ void TFormFiltre::ApplyFilter() {
     if (!m_open)
         return;
     TListBox& list = *m_main.ListBox1;
-    const std::shared_ptr<const FaceFacts> faces = facts();
+    // Asked each time: the faces shown change when fonts are opened.
+    const std::shared_ptr<const FaceFacts> faces = installedFaceFacts();
     const FamilyFilter filter = currentFilter();
     // Asked once for every row of the fill; a new fill forgets the answers until asked again.
     const QStringList families = list.Items()->toStringList();

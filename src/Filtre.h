@@ -50,10 +50,7 @@ private:
     void fillLanguages();
     void showMatchingLanguages();
     FamilyFilter currentFilter() const;
-    // The facts of the installed faces, read the first time the window opens.
-    std::shared_ptr<const FaceFacts> facts();
 
     TFormprincipal& m_main;
-    std::shared_ptr<const FaceFacts> m_facts;
     bool m_open = false;
 };

@@ -8,11 +8,16 @@
 // The file dialogs answer with a path, or as cancelled, without being shown.
 class FileDialogAnswer {
 public:
-    explicit FileDialogAnswer(std::optional<QString> answer) {
+    // A file chosen, or files (nothing: cancelled).
+    explicit FileDialogAnswer(const QString& answer)
+        : FileDialogAnswer(std::optional(QStringList{answer})) {}
+    explicit FileDialogAnswer(std::optional<QStringList> answer) {
         m_real = setFileDialogRunner([this, answer](QFileDialog& dialog) {
             acceptMode = dialog.acceptMode();
             filters = dialog.nameFilters();
             suffix = dialog.defaultSuffix();
+            fileMode = dialog.fileMode();
+            title = dialog.windowTitle();
             return answer;
         });
     }
@@ -21,6 +26,8 @@ public:
     QFileDialog::AcceptMode acceptMode = QFileDialog::AcceptOpen;
     QStringList filters;
     QString suffix;
+    QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
+    QString title;
 
 private:
     FileDialogRunner m_real;

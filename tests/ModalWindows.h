@@ -24,8 +24,9 @@ inline void exportALongSheet() {
     Formprincipal->Edittext->setText(
         QStringLiteral("Portez ce vieux whisky au juge blond qui fume. ").repeated(6));
     QTemporaryDir folder;
-    const FileDialogRunner real = setFileDialogRunner(
-        [&](QFileDialog&) { return std::optional(folder.filePath(QStringLiteral("long.pdf"))); });
+    const FileDialogRunner real = setFileDialogRunner([&](QFileDialog&) {
+        return std::optional(QStringList{folder.filePath(QStringLiteral("long.pdf"))});
+    });
     Formprincipal->ExporterenPDF1Click();
     setFileDialogRunner(real);
 }

@@ -72,7 +72,7 @@ void chooseFile(const char* item, const std::optional<QString>& answer,
     const FileDialogRunner real = setFileDialogRunner([&](QFileDialog& dialog) {
         if (look)
             look(dialog);
-        return answer;
+        return answer ? std::optional(QStringList{*answer}) : std::nullopt;
     });
     FormListe->findChild<QAction*>(QString::fromLatin1(item))->trigger();
     setFileDialogRunner(real);

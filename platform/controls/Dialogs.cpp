@@ -5,6 +5,7 @@
 
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 
@@ -48,11 +49,12 @@ public:
 };
 
 Replaceable<FileDialogRunner>& fileDialogs() {
-    static Replaceable<FileDialogRunner> runner([](QFileDialog& dialog) -> std::optional<QString> {
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().first();
-    });
+    static Replaceable<FileDialogRunner> runner(
+        [](QFileDialog& dialog) -> std::optional<QStringList> {
+            if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+                return std::nullopt;
+            return dialog.selectedFiles();
+        });
     return runner;
 }
 
@@ -62,17 +64,28 @@ void prepare(QFileDialog& dialog, QFileDialog::AcceptMode acceptMode,
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(acceptMode);
     dialog.setFileMode(fileMode);
-    dialog.setNameFilter(filter);
+    if (!filter.isEmpty())
+        dialog.setNameFilter(filter);
     if (!fileName.isEmpty())
         dialog.selectFile(fileName);
 }
 
-// Runs the dialog; on OK the chosen file's full path goes into fileName.
+// Runs the dialog; on OK the chosen files' full paths go into fileNames.
+bool answer(QFileDialog& dialog, QStringList& fileNames) {
+    std::optional<QStringList> chosen = fileDialogs()(dialog);
+    if (!chosen || chosen->isEmpty())
+        return false;
+    fileNames = std::move(*chosen);
+    return true;
+}
+
+// The same for one file.
 bool answer(QFileDialog& dialog, QString& fileName) {
-    const std::optional<QString> chosen = fileDialogs()(dialog);
-    if (chosen)
-        fileName = *chosen;
-    return chosen.has_value();
+    QStringList chosen;
+    if (!answer(dialog, chosen))
+        return false;
+    fileName = chosen.first();
+    return true;
 }
 
 } // namespace
@@ -121,4 +134,21 @@ bool TOpenDialog::Execute(QWidget* parent) {
         dialog.setDirectory(InitialDir);
     dialog.setDefaultSuffix(DefaultExt);
     return answer(dialog, m_fileName);
+}
+
+bool TOpenFilesDialog::Execute(QWidget* parent) {
+    QFileDialog dialog(parent, Title);
+    prepare(dialog, QFileDialog::AcceptOpen, QFileDialog::ExistingFiles, Filter, QString());
+    if (!m_fileNames.isEmpty())
+        dialog.setDirectory(QFileInfo(m_fileNames.first()).absolutePath());
+    return answer(dialog, m_fileNames);
+}
+
+bool TFolderDialog::Execute(QWidget* parent) {
+    QFileDialog dialog(parent, Title);
+    prepare(dialog, QFileDialog::AcceptOpen, QFileDialog::Directory, QString(), QString());
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    if (!m_folderName.isEmpty())
+        dialog.setDirectory(m_folderName);
+    return answer(dialog, m_folderName);
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 
@@ -10,9 +11,10 @@ class QFileDialog;
 class QWidget;
 
 // How the program's file dialogs are answered: the real runner shows the prepared dialog modally
-// and gives the chosen file, or nothing when the user cancels. Tests put a recorder in its place,
-// which looks at the prepared dialog and answers without showing it, so that nothing blocks.
-using FileDialogRunner = std::function<std::optional<QString>(QFileDialog& dialog)>;
+// and gives the chosen files (or folder), or nothing when the user cancels. Tests put a recorder in
+// its place, which looks at the prepared dialog and answers without showing it, so that nothing
+// blocks.
+using FileDialogRunner = std::function<std::optional<QStringList>(QFileDialog& dialog)>;
 // Installs a runner and returns the previous one; an empty function restores the real dialogs.
 FileDialogRunner setFileDialogRunner(FileDialogRunner runner);
 
@@ -74,4 +76,30 @@ private:
 class TSaveDialog : public TOpenDialog {
 public:
     TSaveDialog() : TOpenDialog(Purpose::Save) {}
+};
+
+// A modal dialog naming existing files to open, one or several, with a title of its own.
+class TOpenFilesDialog {
+public:
+    QString Title;
+    QString Filter;
+    QStringList FileNames() const { return m_fileNames; }
+    // True on OK, with FileNames() then holding the full paths.
+    bool Execute(QWidget* parent);
+
+private:
+    QStringList m_fileNames;
+};
+
+// A modal dialog naming an existing folder, with a title of its own. It opens in the folder last
+// chosen.
+class TFolderDialog {
+public:
+    QString Title;
+    QString FolderName() const { return m_folderName; }
+    // True on OK, with FolderName() then holding the full path.
+    bool Execute(QWidget* parent);
+
+private:
+    QString m_folderName;
 };

@@ -150,6 +150,9 @@ public:
     void setPreparedRows(bool on) { m_preparesRows = on; }
     // Waits until the rows being prepared are ready.
     void waitForPreparedRows() { m_preparedRows.waitForPrepared(); }
+    // Before the fonts shown change: waits for the rows being prepared and forgets every row's
+    // picture.
+    void forgetPreparedRows() { m_preparedRows.forgetPictures(); }
     // How many row pictures were drawn: on this thread, for rows shown before they were ready,
     // and on the worker.
     using PictureCounts = PreparedRows::Counts;

@@ -3,6 +3,7 @@
 #include "Replaceable.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -13,6 +14,23 @@ void showRealBox(const ModalBox& box) {
     // Above every window of the program, the splash window included.
     messageBox.setWindowFlag(Qt::WindowStaysOnTopHint);
     messageBox.exec();
+}
+
+QString& applicationTitle();
+
+bool askRealQuestion(const Question& question) {
+    QMessageBox messageBox(QMessageBox::Question, applicationTitle(), question.text);
+    QPushButton* goAhead = messageBox.addButton(question.goAhead, QMessageBox::AcceptRole);
+    messageBox.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    messageBox.setDefaultButton(goAhead);
+    messageBox.setWindowFlag(Qt::WindowStaysOnTopHint);
+    messageBox.exec();
+    return messageBox.clickedButton() == goAhead;
+}
+
+Replaceable<QuestionPresenter>& questions() {
+    static Replaceable<QuestionPresenter> boxes(askRealQuestion);
+    return boxes;
 }
 
 Replaceable<ModalBoxPresenter>& presenter() {
@@ -41,4 +59,12 @@ void setMessageTitle(const QString& title) {
 
 void ShowMessage(const QString& text) {
     presentModalBox({ModalBox::Kind::Message, applicationTitle(), text});
+}
+
+QuestionPresenter setQuestionPresenter(QuestionPresenter replacement) {
+    return questions().replace(std::move(replacement));
+}
+
+bool Confirm(const Question& question) {
+    return questions()(question);
 }

@@ -27,3 +27,15 @@ void setMessageTitle(const QString& title);
 
 // A modal message box with the given text, no icon and one "OK" button.
 void ShowMessage(const QString& text);
+
+// A question before the program does something the user may not want: the box's text, and the
+// caption of the button that goes ahead; the other button is "Annuler". Tests put a recorder in
+// place of the real box, which answers without showing it.
+struct Question {
+    QString text;
+    QString goAhead;
+};
+using QuestionPresenter = std::function<bool(const Question&)>;
+QuestionPresenter setQuestionPresenter(QuestionPresenter presenter);
+// Asks the question in a modal box captioned with the application title; true to go ahead.
+bool Confirm(const Question& question);

@@ -167,3 +167,11 @@ void PreparedRows::waitForPrepared() {
     m_lastPreparation.waitForFinished();
     QCoreApplication::sendPostedEvents(this);
 }
+
+void PreparedRows::forgetPictures() {
+    waitForPrepared();
+    m_pictures.clear();
+    m_awaited.clear();
+    m_slowFonts.clear();
+    m_viewMoved = true;
+}

@@ -63,6 +63,9 @@ public:
     void prepareAround(int first, int last, int rowCount, const RecordRow& record);
     // Waits until the rows being prepared are ready, and takes their pictures.
     void waitForPrepared();
+    // Waits for the worker, then forgets every picture and slow font: the same font's name may
+    // stand for another face from now on (fonts were opened or let go).
+    void forgetPictures();
 
     // How many row pictures were drawn: on this thread, for rows shown before they were ready,
     // and on the worker.

@@ -96,3 +96,6 @@ void startReadingInstalledFaceFacts();
 bool installedFaceFactsAreRead();
 // The facts: waits for the reading started, or reads them now on the calling thread.
 std::shared_ptr<const FaceFacts> installedFaceFacts();
+// Has the next installedFaceFacts() read the faces of fontconfig's current configuration again,
+// once it has become another.
+void forgetInstalledFaceFacts();

@@ -39,10 +39,12 @@ QStringList withoutFoundries(const QStringList& enumeratedFamilies) {
     return families;
 }
 
-QStringList buildInstalledFontList(const QStringList& enumeratedFamilies) {
-    QStringList fonts{defaultFaceEntry};
-    for (const QString& family : withoutFoundries(enumeratedFamilies))
-        if (family.compare(fonts.back(), Qt::CaseInsensitive) != 0)
+namespace {
+
+// The list of the families after the entries given, each family once, sorted.
+QStringList buildFontList(QStringList fonts, const QStringList& families) {
+    for (const QString& family : families)
+        if (fonts.isEmpty() || family.compare(fonts.back(), Qt::CaseInsensitive) != 0)
             fonts.append(family);
 
     QCollator collator;
@@ -51,6 +53,21 @@ QStringList buildInstalledFontList(const QStringList& enumeratedFamilies) {
         return collator.compare(a, b) < 0;
     });
     return fonts;
+}
+
+} // namespace
+
+QStringList buildInstalledFontList(const QStringList& enumeratedFamilies) {
+    return buildFontList({defaultFaceEntry}, withoutFoundries(enumeratedFamilies));
+}
+
+QStringList buildOpenedFontList(const QStringList& enumeratedFamilies,
+                                const QSet<QString>& foldedOpenedNames) {
+    QStringList opened;
+    for (const QString& family : withoutFoundries(enumeratedFamilies))
+        if (foldedOpenedNames.contains(family.toCaseFolded()))
+            opened.append(family);
+    return buildFontList({}, opened);
 }
 
 QStringList enumerateInstalledFamilies() {

@@ -3,6 +3,7 @@
 #include "Fonts.h"
 #include "QtFontFaces.h"
 
+#include <QSet>
 #include <QStringList>
 #include <optional>
 
@@ -14,6 +15,11 @@
 // name equal (ignoring case) to the one added just before it is skipped; a name that comes back
 // later stays as a second entry. A pure function of the enumerated names.
 QStringList buildInstalledFontList(const QStringList& enumeratedFamilies);
+
+// The font list of opened fonts, built as the installed one without the entry "Default": the
+// enumerated names (foundries aside) that a name of the opened faces answers to, ignoring case.
+QStringList buildOpenedFontList(const QStringList& enumeratedFamilies,
+                                const QSet<QString>& foldedOpenedNames);
 
 // The enumerated names with each family that several foundries provide, which Qt names once per
 // foundry as "Family [Foundry]", given once by its plain name, where its first name stood. Qt

@@ -40,3 +40,12 @@ bool installedFaceFactsAreRead() {
 std::shared_ptr<const FaceFacts> installedFaceFacts() {
     return started(std::launch::deferred).get();
 }
+
+void forgetInstalledFaceFacts() {
+    Reading& shared = reading();
+    const std::lock_guard lock(shared.mutex);
+    // A reading under way ends first: it reads fontconfig's configuration of before.
+    if (shared.facts.valid())
+        shared.facts.wait();
+    shared.facts = {};
+}

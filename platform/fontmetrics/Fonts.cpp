@@ -124,8 +124,18 @@ std::optional<FontFaceFile> fontFaceFileFor(const QString& face, TFontStyles sty
                            style.testFlag(fsItalic));
 }
 
+namespace {
+
+// Line heights by face name, size and style, of the fonts shown now.
+QHash<HashedKey<FontKey>, int>& lineHeights() {
+    static QHash<HashedKey<FontKey>, int> heights;
+    return heights;
+}
+
+} // namespace
+
 int fontLineHeight(const QString& face, int pointSize, TFontStyles style) {
-    static QHash<HashedKey<FontKey>, int> cache;
+    QHash<HashedKey<FontKey>, int>& cache = lineHeights();
     // Sized for a fill at once: growing a table of thousands of entries step by step costs as
     // much again as filling it.
     if (cache.isEmpty()) {
@@ -161,4 +171,9 @@ void releaseThreadFonts() {
 #ifdef GLYPHORA_READS_QT_FONT_DATABASE
     QFontCache::instance()->clear();
 #endif
+}
+
+void readFontsAgain() {
+    lineHeights().clear();
+    readQtFontDatabaseAgain();
 }

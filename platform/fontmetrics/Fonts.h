@@ -51,6 +51,11 @@ int fontLineHeight(const QString& face, int pointSize, TFontStyles style);
 // FreeType in ways not read here).
 std::optional<int> fontFileLineHeight(const QString& face, int pointSize, TFontStyles style);
 
+// Has Qt and the line heights read the fonts of fontconfig's current configuration again, once
+// it has become another: a face name may then stand for another face. No other thread may load a
+// font meanwhile.
+void readFontsAgain();
+
 // Lets go of every typeface the calling thread has loaded. Qt keeps them in a cache of the
 // thread's own that only the thread's event loop trims: a worker drawing one family after another
 // would otherwise hold every face it drew until it ends. With a Qt release whose cache this was

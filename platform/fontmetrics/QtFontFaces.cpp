@@ -14,8 +14,9 @@
 // and styles in Qt's own order, each style holding the file Qt loads. Only Qt's choice among them
 // is done here, by Qt's rules. The build includes this only for the Qt releases it was checked
 // against (CMakeLists.txt), and a run uses it only on the very release it was built with.
-#ifdef GLYPHORA_READS_QT_FONT_DATABASE
+// Reading the database again is a call of every Qt 6 release's database.
 #include <QtGui/private/qfontdatabase_p.h>
+#ifdef GLYPHORA_READS_QT_FONT_DATABASE
 #include <QtGui/private/qfreetypefontdatabase_p.h>
 #include <QtGui/private/qguiapplication_p.h>
 #include <qpa/qplatformintegration.h>
@@ -93,14 +94,18 @@ public:
     using Families = QVarLengthArray<int, 1>;
 
     const Families* answering(const QFontDatabasePrivate& database, const QString& name) {
-        if (database.families != m_families || database.count != m_count)
+        if (database.families != m_families || database.count != m_count || m_stale)
             rebuild(database);
         const auto found = m_byName.constFind(CaselessName{name});
         return found == m_byName.constEnd() ? nullptr : &*found;
     }
 
+    // Qt's next database may take the place of the last one, with as many families.
+    void forget() { m_stale = true; }
+
 private:
     void rebuild(const QFontDatabasePrivate& database) {
+        m_stale = false;
         m_families = database.families;
         m_count = database.count;
         m_byName.clear();
@@ -120,6 +125,7 @@ private:
 
     QtFontFamily** m_families = nullptr;
     int m_count = -1;
+    bool m_stale = false;
     QHash<CaselessName, Families> m_byName;
 };
 
@@ -347,3 +353,10 @@ std::optional<QString> installedFamilyForGeneric(const QString&) {
 }
 
 #endif
+
+void readQtFontDatabaseAgain() {
+#ifdef GLYPHORA_READS_QT_FONT_DATABASE
+    familyIndex().forget();
+#endif
+    QFontDatabasePrivate::instance()->invalidate();
+}

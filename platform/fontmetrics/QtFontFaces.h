@@ -30,3 +30,8 @@ std::optional<QString> installedFamilyForGeneric(const QString& family);
 
 // How many styles Qt's font database holds: what a table of every installed face should hold.
 qsizetype installedFontFaceCount();
+
+// Has Qt read its font database again from fontconfig's current configuration, which has become
+// another, and forgets what was found in the one before. No other thread may load a font
+// meanwhile: Qt reads the database again when it is next asked.
+void readQtFontDatabaseAgain();
