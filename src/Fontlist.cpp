@@ -5,22 +5,29 @@
 #include "Details.h"
 #include "Epreuve.h"
 #include "Filtre.h"
+#include "FontOpening.h"
 #include "Gauge.h"
 #include "Liste.h"
 #include "MainMenu.h"
 #include "Maker.h"
 #include "MessageBoxes.h"
 #include "OfficeCaption.h"
+#include "OpenedFonts.h"
 #include "OutputFile.h"
 #include "Panel.h"
 #include "Screen.h"
 #include "Shell.h"
+#include "UserFontInstall.h"
 #include "WindowFonts.h"
 #include "logo.h"
 #include "ui_Fontlist.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QProgressDialog>
 
 TFormprincipal* Formprincipal = nullptr;
@@ -51,6 +58,7 @@ TFormprincipal::TFormprincipal(QWidget* parent)
     setUpWindow();
     setUpFontList();
     setUpFamilyCommands();
+    setUpFontOpening();
     connectHandlers();
 }
 
@@ -117,6 +125,31 @@ void TFormprincipal::setUpFamilyCommands() {
                      [this](const QString& family) { showCharacterMap(family); });
 }
 
+void TFormprincipal::setUpFontOpening() {
+    OpenDialogFonts.Title = QStringLiteral("Ouvrir des polices");
+    OpenDialogFonts.Filter = QStringLiteral(
+        "Polices (*.ttf *.otf *.ttc *.otc *.woff *.woff2 *.pfb *.pfa *.pcf *.pcf.gz *.bdf "
+        "*.TTF *.OTF *.TTC *.OTC *.WOFF *.WOFF2 *.PFB *.PFA *.PCF *.BDF);;Tous les fichiers (*)");
+    FolderDialogFonts.Title = QStringLiteral("Ouvrir un dossier de polices");
+    const auto item = [this](const char* name, const QString& caption) {
+        auto* action = new QAction(caption, ui->Fichier1);
+        action->setObjectName(QString::fromLatin1(name));
+        ui->Fichier1->insertAction(ui->Visualiser1, action);
+        return action;
+    };
+    Ouvrirdespolices1 = item("Ouvrirdespolices1", QStringLiteral("&Ouvrir des polices..."));
+    Ouvrirundossierdepolices1 =
+        item("Ouvrirundossierdepolices1", QStringLiteral("Ouvrir un do&ssier de polices..."));
+    Policesinstallees1 = item("Policesinstallees1", QStringLiteral("Polices &installées"));
+    Installerpourmoi1 = item("Installerpourmoi1", QStringLiteral("I&nstaller pour moi"));
+    ui->Fichier1->insertSeparator(ui->Visualiser1);
+    connect(ui->Fichier1, &QMenu::aboutToShow, this, [this] {
+        Policesinstallees1->setEnabled(openedFontsShown());
+        Installerpourmoi1->setEnabled(!openedFilesOf(FontLabel->text()).isEmpty());
+    });
+    setAcceptDrops(true);
+}
+
 void TFormprincipal::connectHandlers() {
     connectHandler(Buttonvisualiser, &QAbstractButton::clicked, this,
                    &TFormprincipal::ButtonvisualiserClick);
@@ -147,6 +180,14 @@ void TFormprincipal::connectHandlers() {
                    &TFormprincipal::Listerlestypo1Click);
     connectHandler(ui->Filtrerlestypo1, &QAction::triggered, this,
                    &TFormprincipal::Filtrerlestypo1Click);
+    connectHandler(Ouvrirdespolices1, &QAction::triggered, this,
+                   &TFormprincipal::Ouvrirdespolices1Click);
+    connectHandler(Ouvrirundossierdepolices1, &QAction::triggered, this,
+                   &TFormprincipal::Ouvrirundossierdepolices1Click);
+    connectHandler(Policesinstallees1, &QAction::triggered, this,
+                   &TFormprincipal::Policesinstallees1Click);
+    connectHandler(Installerpourmoi1, &QAction::triggered, this,
+                   &TFormprincipal::Installerpourmoi1Click);
     connectHandler(ui->Apropos2, &QAction::triggered, this, &TFormprincipal::Apropos2Click);
     connectHandler(ui->Vossuggestions1, &QAction::triggered, this,
                    &TFormprincipal::Vossuggestions1Click);
@@ -191,7 +232,7 @@ void TFormprincipal::FormCreate() {
         return;
     }
     try {
-        ListBox1->Items()->Assign(Screen->Fonts);
+        ListBox1->Items()->Assign(shownFontList(Screen->Fonts));
     } catch (...) {
         ShowMessage(QStringLiteral(
             "il n'y a pas de police installer sur votre PC, attendez la prochaine version de "
@@ -391,6 +432,108 @@ void TFormprincipal::openProof(const QStringList& families) {
     if (!FormEpreuve)
         FormEpreuve = new TFormEpreuve(*this);
     FormEpreuve->Open(families);
+}
+
+void TFormprincipal::Ouvrirdespolices1Click() {
+    if (OpenDialogFonts.Execute(this))
+        openFonts(OpenDialogFonts.FileNames());
+}
+
+void TFormprincipal::Ouvrirundossierdepolices1Click() {
+    if (FolderDialogFonts.Execute(this))
+        openFonts({FolderDialogFonts.FolderName()});
+}
+
+void TFormprincipal::openFonts(const QStringList& paths) {
+    std::optional<FontFileScan> scan = readFontsShowingProgress(paths, this);
+    if (!scan)
+        return;
+    const QList<FontFileProblem> problems = scan->problems;
+    const bool anyFace = scan->faces->nfont > 0;
+    if (anyFace)
+        changeShownFonts([&] { showOpenedFonts(std::move(*scan)); });
+    if (!problems.isEmpty() || !anyFace)
+        presentModalBox(
+            {ModalBox::Kind::Error, Application->Title(),
+             problemsText(anyFace ? QStringLiteral("Ces fichiers n'ont pas pu être ouverts :")
+                                  : QStringLiteral("Aucune police n'a pu être ouverte."),
+                          problems)});
+}
+
+void TFormprincipal::Policesinstallees1Click() {
+    if (openedFontsShown())
+        changeShownFonts(&showInstalledFonts);
+}
+
+void TFormprincipal::changeShownFonts(const std::function<void()>& show) {
+    // The rows' pictures and fonts were of the faces shown until now, which the same names may
+    // no longer stand for; no font may be loading while Qt reads its fonts again.
+    ListBox1->forgetPreparedRows();
+    show();
+    ButtonvisualiserClick();
+}
+
+void TFormprincipal::Installerpourmoi1Click() {
+    const QString family = FontLabel->text();
+    const QStringList files = openedFilesOf(family);
+    if (files.isEmpty())
+        return;
+    const QString folder = QDir::toNativeSeparators(userFontFolder());
+    const QString copied = files.size() == 1
+                               ? QStringLiteral("Son fichier sera copié")
+                               : QStringLiteral("Ses %1 fichiers seront copiés").arg(files.size());
+    if (!Confirm({QStringLiteral("Installer la famille « %1 » pour vous seul ?\n\n%2 dans le "
+                                 "dossier %3.")
+                      .arg(family, copied, folder),
+                  QStringLiteral("Installer")}))
+        return;
+    const FontInstallation installed = installForUser(files);
+    if (!installed.problems.isEmpty()) {
+        presentModalBox(
+            {ModalBox::Kind::Error, Application->Title(),
+             problemsText(QStringLiteral("La famille « %1 » n'a pas été installée :").arg(family),
+                          installed.problems)});
+        return;
+    }
+    ShowMessage(installed.copied.isEmpty()
+                    ? QStringLiteral("La famille « %1 » est déjà installée dans le dossier %2.")
+                          .arg(family, folder)
+                    : QStringLiteral("La famille « %1 » est installée dans le dossier %2. Elle "
+                                     "figurera parmi les polices installées au prochain "
+                                     "démarrage de Glyphora.")
+                          .arg(family, folder));
+}
+
+namespace {
+
+// The local files and folders a drop brings, or nothing when it brings anything else.
+QStringList droppedPaths(const QMimeData* data) {
+    QStringList paths;
+    if (!data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile())
+            return {};
+        paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+} // namespace
+
+void TFormprincipal::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TFormprincipal::dropEvent(QDropEvent* event) {
+    const QStringList paths = droppedPaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    // Opened once the drop is over: the source waits for its answer meanwhile.
+    QMetaObject::invokeMethod(
+        this, [this, paths] { runGuarded([&] { openFonts(paths); }); }, Qt::QueuedConnection);
 }
 
 void TFormprincipal::Apropos2Click() {

@@ -61,6 +61,17 @@ public:
     void exportSheet(const QStringList& families, const SampleSettings& settings, QWidget* parent);
     // Opens the proof window for these families.
     void openProof(const QStringList& families);
+    // "Ouvrir des polices...", "Ouvrir un dossier de polices...": fonts that are not installed.
+    void Ouvrirdespolices1Click();
+    void Ouvrirundossierdepolices1Click();
+    // "Polices installées": lets the opened fonts go.
+    void Policesinstallees1Click();
+    // "Installer pour moi": installs the name label's opened family for the user.
+    void Installerpourmoi1Click();
+    // Reads the fonts of files and folders and shows their families in the list in place of the
+    // fonts shown, until "Polices installées"; names in one error box what could not be read.
+    // With no face read, the fonts shown stay. Also what a drop and the start-up's paths do.
+    void openFonts(const QStringList& paths);
     void Apropos2Click();
     void Vossuggestions1Click();
     void PagedacceuildOrvak1Click();
@@ -114,17 +125,31 @@ public:
     TColorDialog ColorDialogCoulFond;
     TOpenPictureDialog OpenPictureDialogImage;
     TSaveDialog SaveDialogPDF;
+    TOpenFilesDialog OpenDialogFonts;
+    TFolderDialog FolderDialogFonts;
     // Made the first time it is opened.
     TFormFiltre* FormFiltre = nullptr;
+    QAction* Ouvrirdespolices1 = nullptr;
+    QAction* Ouvrirundossierdepolices1 = nullptr;
+    QAction* Policesinstallees1 = nullptr;
+    QAction* Installerpourmoi1 = nullptr;
     // The map last opened, of one family.
     TFormCaracteres* FormCaracteres = nullptr;
     TFormEpreuve* FormEpreuve = nullptr;
+
+protected:
+    // Font files and folders dropped on the window are opened.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void setUpWindow();
     void setUpFontList();
     void setUpFamilyCommands();
     void connectHandlers();
+    void setUpFontOpening();
+    // Shows other fonts (opened ones, or the installed ones again) and fills the list with them.
+    void changeShownFonts(const std::function<void()>& show);
     // The filter window, when open, checks the families again: with another sample or style.
     void refilter();
     void ListBox1RowMenu(int index, const QPoint& globalPosition);

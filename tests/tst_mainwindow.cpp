@@ -200,8 +200,10 @@ private slots:
             return items;
         };
         QCOMPARE(itemsOf(bar->actions().at(0)->menu()),
-                 QStringList({"&Visualiser", "&Exporter en PDF...", "-", "É&preuve...",
-                              "&Détails...", "&Table des caractères...", "-", "&Quitter"}));
+                 QStringList({"&Ouvrir des polices...", "Ouvrir un do&ssier de polices...",
+                              "Polices &installées", "I&nstaller pour moi", "-", "&Visualiser",
+                              "&Exporter en PDF...", "-", "É&preuve...", "&Détails...",
+                              "&Table des caractères...", "-", "&Quitter"}));
         QCOMPARE(
             itemsOf(bar->actions().at(3)->menu()),
             QStringList({"&Vos commentaires", "&Page d'acceuil d'Orvak", "-", "&A propos..."}));

@@ -1,0 +1,216 @@
+// Fonts opened from files and folders, shown in the main list in place of the installed ones
+// until "Polices installées", as a user opens them from the "Fichier" menu.
+
+#include "AppFixture.h"
+#include "FamilyFilter.h"
+#include "FileDialogAnswer.h"
+#include "FontCatalogue.h"
+#include "MadeFonts.h"
+#include "OpenedFonts.h"
+#include "Pixels.h"
+#include "Screen.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A folder of fonts made for the tests: two families in files of a folder and its subfolder, a
+// collection of two more, a font of an installed family's name (DejaVu Sans) drawn as wide bars,
+// and files that are no fonts.
+struct FontFolder {
+    QTemporaryDir dir;
+    QString root() const { return dir.path(); }
+    QString file(const QString& name) const { return dir.filePath(name); }
+
+    FontFolder() {
+        makeFonts({{file("fonts/Ardoise.ttf"), "Glyphora Ardoise"},
+                   {file("fonts/Ardoise-Bold.ttf"), "Glyphora Ardoise", "Bold", 500},
+                   {file("fonts/sub/Basalte.ttf"), "Glyphora Basalte"},
+                   {file("clash/DejaVuSans.ttf"), "DejaVu Sans", "Regular", 900}});
+        makeCollection(file("fonts/sub/Craies.ttc"),
+                       {{{}, "Glyphora Craie"}, {{}, "Glyphora Craie Douce"}});
+        writeFile(file("fonts/LISEZMOI.txt"), "Des polices pour les tests.\n");
+        QDir().mkpath(file("bad"));
+        writeFile(file("bad/Cassée.ttf"), "ce n'est pas une police");
+    }
+};
+
+// The families fontconfig's own scan finds in files and folders, first names, each once.
+QStringList scannedFamilies(const QStringList& paths) {
+    QByteArray output;
+    QStringList arguments{QStringLiteral("--format"), QStringLiteral("%{family[0]}\n")};
+    if (run(QStringLiteral("fc-scan"), arguments + paths, &output) != 0)
+        qFatal("fc-scan failed");
+    QStringList families = QString::fromUtf8(output).split(u'\n', Qt::SkipEmptyParts);
+    families.removeDuplicates();
+    families.sort(Qt::CaseInsensitive);
+    return families;
+}
+
+QStringList listed() {
+    return Formprincipal->ListBox1->Items()->toStringList();
+}
+
+QStringList sortedCaseless(QStringList names) {
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+// A row of the main list painted as the list paints it.
+QImage paintedRow(const QString& family) {
+    TListBox& list = *Formprincipal->ListBox1;
+    const int index = int(listed().indexOf(family));
+    if (index < 0)
+        return {};
+    QImage image = solidImage({400, list.Items()->rowHeight(index)}, Qt::white);
+    QPainter painter(&image);
+    list.paintRow(&painter, image.rect(), index, false, false);
+    return image;
+}
+
+void chooseInMenu(const char* item) {
+    QMenu* menu = Formprincipal->findChild<QMenu*>(QStringLiteral("Fichier1"));
+    emit menu->aboutToShow();
+    QAction* action = Formprincipal->findChild<QAction*>(QString::fromLatin1(item));
+    QVERIFY(action);
+    QVERIFY(action->isEnabled());
+    action->trigger();
+}
+
+} // namespace
+
+class TestOpenedFonts : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        m_app = std::make_unique<AppFixture>();
+        Formprincipal->Edittext->setText(QStringLiteral("Abc"));
+        Formprincipal->ButtonvisualiserClick();
+    }
+
+    void cleanup() {
+        showInstalledFonts();
+        m_app.reset();
+    }
+
+    // Opened from the menu's dialogs, files and folders alike, the list holds the families
+    // fontconfig's scan finds in them, and "Polices installées" brings the installed list back.
+    void opensFilesAndFolders_data() {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("chosen");
+        QTest::newRow("a file") << "Ouvrirdespolices1" << QStringList{"fonts/sub/Basalte.ttf"};
+        QTest::newRow("files and a collection")
+            << "Ouvrirdespolices1"
+            << QStringList{"fonts/Ardoise.ttf", "fonts/Ardoise-Bold.ttf", "fonts/sub/Craies.ttc"};
+        QTest::newRow("a folder with its subfolder")
+            << "Ouvrirundossierdepolices1" << QStringList{"fonts"};
+    }
+    void opensFilesAndFolders() {
+        QFETCH(QString, item);
+        QFETCH(QStringList, chosen);
+        QStringList paths;
+        for (const QString& name : chosen)
+            paths.append(m_fonts.file(name));
+        {
+            FileDialogAnswer answer{std::optional(paths)};
+            chooseInMenu(item.toLatin1().constData());
+            QCOMPARE(answer.fileMode, item == "Ouvrirdespolices1" ? QFileDialog::ExistingFiles
+                                                                  : QFileDialog::Directory);
+        }
+        QCOMPARE(m_app->boxes.size(), 0);
+        QVERIFY(openedFontsShown());
+        QCOMPARE(sortedCaseless(listed()), scannedFamilies(paths));
+        // Each opened family's row is drawn from its opened file.
+        for (const QString& family : listed()) {
+            const std::optional<FontFaceFile> face = rowFace(family, {});
+            QVERIFY2(face && QFile::decodeName(face->path).startsWith(m_fonts.root()),
+                     qPrintable(family));
+        }
+
+        chooseInMenu("Policesinstallees1");
+        QVERIFY(!openedFontsShown());
+        QCOMPARE(listed(), Screen->Fonts);
+    }
+
+    // A family both installed and opened is drawn from the opened file while it is open, even
+    // after its installed face was drawn, and from the installed one again afterwards.
+    void anOpenedFamilyTakesThePlaceOfTheInstalledOne() {
+        const QString family = QStringLiteral("DejaVu Sans");
+        const qint64 installedInk = inkOf(paintedRow(family));
+        QVERIFY(installedInk > 0);
+        const QString installedFile = QFile::decodeName(rowFace(family, {})->path);
+
+        Formprincipal->openFonts({m_fonts.file("clash")});
+        QCOMPARE(listed(), QStringList{family});
+        QCOMPARE(QFile::decodeName(rowFace(family, {})->path),
+                 m_fonts.file("clash/DejaVuSans.ttf"));
+        // Wide bars: far more ink than DejaVu Sans draws.
+        QVERIFY2(
+            inkOf(paintedRow(family)) > 2 * installedInk,
+            qPrintable(
+                QStringLiteral("%1 against %2").arg(inkOf(paintedRow(family))).arg(installedInk)));
+
+        Formprincipal->Policesinstallees1Click();
+        QCOMPARE(QFile::decodeName(rowFace(family, {})->path), installedFile);
+        QCOMPARE(inkOf(paintedRow(family)), installedInk);
+    }
+
+    // The good fonts open and the bad ones are named in one error box; with none good, the box
+    // says so and the fonts shown stay.
+    void badFilesAreNamedInOneBox() {
+        Formprincipal->openFonts({m_fonts.file("fonts/sub/Basalte.ttf"), m_fonts.file("bad")});
+        QCOMPARE(listed(), QStringList{"Glyphora Basalte"});
+        QCOMPARE(m_app->boxes.size(), 1);
+        QCOMPARE(m_app->boxes[0].kind, ModalBox::Kind::Error);
+        QVERIFY2(m_app->boxes[0].text.contains(m_fonts.file("bad/Cassée.ttf")),
+                 qPrintable(m_app->boxes[0].text));
+        QVERIFY(!m_app->boxes[0].text.contains("LISEZMOI"));
+
+        m_app->boxes.clear();
+        Formprincipal->openFonts({m_fonts.file("fonts/LISEZMOI.txt")});
+        QCOMPARE(m_app->boxes.size(), 1);
+        QVERIFY(m_app->boxes[0].text.startsWith("Aucune police n'a pu être ouverte."));
+        QCOMPARE(listed(), QStringList{"Glyphora Basalte"});
+    }
+
+    // What the filter window asks is answered from the opened faces.
+    void theFiltersAskTheOpenedFaces() {
+        Formprincipal->openFonts({m_fonts.file("fonts")});
+        const std::shared_ptr<const FaceFacts> facts = installedFaceFacts();
+        QCOMPARE(facts->missingCharacters("Glyphora Basalte", "Abc", {}), 0);
+        QCOMPARE(facts->missingCharacters("Glyphora Basalte", "Abcé!", {}), 2);
+        Formprincipal->Policesinstallees1Click();
+        QCOMPARE(installedFaceFacts()->missingCharacters("DejaVu Sans", "Abcé!", {}), 0);
+    }
+
+    // "Polices installées" and "Installer pour moi" are offered only while fonts are open, the
+    // second for an opened family in the name label.
+    void itemsAreOfferedWhileFontsAreOpen() {
+        QMenu* menu = Formprincipal->findChild<QMenu*>(QStringLiteral("Fichier1"));
+        emit menu->aboutToShow();
+        QVERIFY(!Formprincipal->Policesinstallees1->isEnabled());
+        QVERIFY(!Formprincipal->Installerpourmoi1->isEnabled());
+        Formprincipal->openFonts({m_fonts.file("fonts")});
+        emit menu->aboutToShow();
+        QVERIFY(Formprincipal->Policesinstallees1->isEnabled());
+        QVERIFY(!Formprincipal->Installerpourmoi1->isEnabled());
+        Formprincipal->ListBox1->setItemIndex(int(listed().indexOf("Glyphora Ardoise")));
+        Formprincipal->ListBox1Click();
+        emit menu->aboutToShow();
+        QVERIFY(Formprincipal->Installerpourmoi1->isEnabled());
+        QCOMPARE(sortedCaseless(openedFilesOf("Glyphora Ardoise")),
+                 (QStringList{m_fonts.file("fonts/Ardoise-Bold.ttf"),
+                              m_fonts.file("fonts/Ardoise.ttf")}));
+    }
+
+private:
+    FontFolder m_fonts;
+    std::unique_ptr<AppFixture> m_app;
+};
+
+QTEST_MAIN(TestOpenedFonts)
+#include "tst_openedfonts.moc"
