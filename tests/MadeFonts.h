@@ -50,7 +50,8 @@ def build(family, style, bar):
     builder.setupGlyf(glyphs)
     builder.setupHorizontalMetrics({name: (bar + 100, 50) for name in names})
     builder.setupHorizontalHeader(ascent=800, descent=-200)
-    builder.setupNameTable({"familyName": family, "styleName": style})
+    builder.setupNameTable({"familyName": family, "styleName": style,
+                            "psName": family.replace(" ", "") + "-" + style})
     bold = "Bold" in style
     builder.setupOS2(sTypoAscender=800, sTypoDescender=-200, usWinAscent=800, usWinDescent=200,
                      usWeightClass=700 if bold else 400, fsSelection=0x20 if bold else 0x40)

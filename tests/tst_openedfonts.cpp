@@ -2,6 +2,7 @@
 // until "Polices installées", as a user opens them from the "Fichier" menu.
 
 #include "AppFixture.h"
+#include "Caracteres.h"
 #include "FamilyFilter.h"
 #include "FileDialogAnswer.h"
 #include "FontCatalogue.h"
@@ -185,6 +186,26 @@ private slots:
         QCOMPARE(facts->missingCharacters("Glyphora Basalte", "Abcé!", {}), 2);
         Formprincipal->Policesinstallees1Click();
         QCOMPARE(installedFaceFacts()->missingCharacters("DejaVu Sans", "Abcé!", {}), 0);
+    }
+
+    // The character map and the sheet of an opened family are its opened face's.
+    void theMapAndTheSheetAreOfTheOpenedFace() {
+        Formprincipal->openFonts({m_fonts.file("clash")});
+        Formprincipal->showCharacterMap(QStringLiteral("DejaVu Sans"));
+        // The made font's space, letters and digits, where the installed DejaVu Sans has
+        // thousands.
+        QCOMPARE(Formprincipal->FormCaracteres->map().characters().size(), 63);
+
+        const QString pdf = m_fonts.file("sheet.pdf");
+        {
+            FileDialogAnswer answer(pdf);
+            Formprincipal->ExporterenPDF1Click();
+        }
+        QByteArray listing;
+        QCOMPARE(run(QStringLiteral("pdffonts"), {pdf}, &listing), 0);
+        // fontTools names the made face's PostScript name from its family and style.
+        QVERIFY2(listing.contains("DejaVuSans-Regular"), listing.constData());
+        QVERIFY2(!listing.contains("DejaVuSans "), listing.constData());
     }
 
     // "Polices installées" and "Installer pour moi" are offered only while fonts are open, the
