@@ -1,0 +1,80 @@
+"""Fonts that are not installed, opened as a user opens them under a window manager: a folder
+chosen through the real folder dialog from the "Fichier" menu, its families sampled in the list in
+place of the installed ones, then "Polices installées".
+
+Needs GLYPHORA_BINARY, GLYPHORA_ICON, FONTCONFIG_FILE (tests/fonts/fonts.conf) and
+GLYPHORA_MAKE_FONTS (tests/fonts/make_fonts.py, with Debian's python3-fonttools). Run from this
+folder:
+    /usr/bin/python3 -m unittest -v test_opened_fonts
+A screenshot of the main window is left in GLYPHORA_SHOTS_DIR (/tmp/glyphora-shots unless set).
+"""
+
+import os
+import subprocess
+import tempfile
+import unittest
+
+import test_windows
+from glyphora_session import (
+    find_all,
+    has_state,
+    name_of,
+    row_names,
+    start_module_session,
+    text_of,
+    wait_for,
+)
+from test_window_manager import WindowManagerTestCase
+
+FOLDER_DIALOG_TITLE = "Ouvrir un dossier de polices"
+OPENED_FAMILIES = ["Glyphora Ardoise", "Glyphora Basalte"]
+SHOTS_DIR = os.environ.get("GLYPHORA_SHOTS_DIR", "/tmp/glyphora-shots")
+
+session = None
+fonts_folder = None
+
+
+def setUpModule():
+    global session, fonts_folder
+    session = start_module_session()
+    test_windows.session = session
+    folder = tempfile.TemporaryDirectory(prefix="glyphora-opened-fonts-")
+    unittest.addModuleCleanup(folder.cleanup)
+    fonts_folder = os.path.join(folder.name, "Polices du projet")
+    os.makedirs(os.path.join(fonts_folder, "sous-dossier"))
+    subprocess.run(["/usr/bin/python3", os.environ["GLYPHORA_MAKE_FONTS"], "-",
+                    os.path.join(fonts_folder, "Ardoise.ttf"), "Glyphora Ardoise", "Regular", "300",
+                    os.path.join(fonts_folder, "sous-dossier", "Basalte.ttf"), "Glyphora Basalte",
+                    "Regular", "500"], check=True, timeout=60)
+    with open(os.path.join(fonts_folder, "LISEZMOI.txt"), "w", encoding="utf-8") as note:
+        note.write("Les polices du projet.\n")
+
+
+class OpenedFontsTest(WindowManagerTestCase):
+
+    def test_a_folder_opened_through_the_dialog_then_let_go(self):
+        installed = row_names(self.fonts)
+        self.assertIn("DejaVu Sans", installed)
+
+        self.menu_command("Fichier", "Ouvrir un dossier de polices...")
+        dialog = self.program.wait_window(FOLDER_DIALOG_TITLE, role="dialog")
+        name_field = wait_for(lambda: next((field for field in find_all(dialog, "text")
+                                            if has_state(field, "focused")), None),
+                              message="the focus in the folder's name field")
+        session.key("ctrl+a")
+        session.type_text(fonts_folder)
+        wait_for(lambda: text_of(name_field) == fonts_folder, message="the folder's path typed")
+        session.key("Return")
+        wait_for(lambda: self.program.window(FOLDER_DIALOG_TITLE, role="dialog") is None,
+                 message="the folder dialog to close")
+
+        wait_for(lambda: row_names(self.fonts) == OPENED_FAMILIES,
+                 message=f"the list of {OPENED_FAMILIES}, not {row_names(self.fonts)}")
+        # The file that is no font is passed over without an error box.
+        self.assertEqual([name_of(window) for window in self.program.top_levels()
+                          if name_of(window) == "Glyphora"], [])
+        os.makedirs(SHOTS_DIR, exist_ok=True)
+        session.save_window(self.main_x, os.path.join(SHOTS_DIR, "opened-fonts.png"))
+
+        self.menu_command("Fichier", "Polices installées")
+        wait_for(lambda: row_names(self.fonts) == installed, message="the installed fonts back")
