@@ -6,6 +6,7 @@
 #include "FamilyFilter.h"
 #include "FileDialogAnswer.h"
 #include "FontCatalogue.h"
+#include "FontFolderMain.h"
 #include "MadeFonts.h"
 #include "OpenedFonts.h"
 #include "Pixels.h"
@@ -160,6 +161,31 @@ private slots:
         QCOMPARE(inkOf(paintedRow(family)), installedInk);
     }
 
+    // An installed file opened is drawn as installed, pixel for pixel: fontconfig's rules for
+    // drawing (here: no antialiasing) stay those of the configuration.
+    void anInstalledFileOpenedDrawsTheSame_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("style");
+        QTest::newRow("10 pt") << 10 << 0;
+        QTest::newRow("24 pt bold") << 24 << int(fsBold);
+    }
+    void anInstalledFileOpenedDrawsTheSame() {
+        QFETCH(int, size);
+        QFETCH(int, style);
+        const QString family = QStringLiteral("DejaVu Serif");
+        Formprincipal->TrackBarTaille->setValue(size);
+        Formprincipal->setSampleStyle(TFontStyles::fromInt(style));
+        Formprincipal->Edittext->setText(QStringLiteral("Ragwitz 1234 é"));
+        Formprincipal->ButtonvisualiserClick();
+        const QImage installed = paintedRow(family);
+        QCOMPARE(colourCounts(installed).size(), 2);
+        const QString file = QFile::decodeName(rowFace(family, {})->path);
+        Formprincipal->openFonts({file});
+        QCOMPARE(listed(), QStringList{family});
+        QCOMPARE(QFile::decodeName(rowFace(family, {})->path), file);
+        QCOMPARE(paintedRow(family), installed);
+    }
+
     // The good fonts open and the bad ones are named in one error box; with none good, the box
     // says so and the fonts shown stay.
     void badFilesAreNamedInOneBox() {
@@ -233,5 +259,13 @@ private:
     std::unique_ptr<AppFixture> m_app;
 };
 
-QTEST_MAIN(TestOpenedFonts)
+// The tests' fonts, drawn without antialiasing by a rule of the configuration, which opened fonts
+// must follow as installed ones do.
+QString withBilevelGlyphs(const QTemporaryDir&) {
+    return QStringLiteral("<include>%1</include>\n<match target=\"font\"><edit name=\"antialias\" "
+                          "mode=\"assign\"><bool>false</bool></edit></match>\n")
+        .arg(QStringLiteral(GLYPHORA_TEST_FONTS).toHtmlEscaped());
+}
+
+GLYPHORA_TEST_MAIN_WITH_FONTS(TestOpenedFonts, withBilevelGlyphs)
 #include "tst_openedfonts.moc"
