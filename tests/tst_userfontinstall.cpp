@@ -92,6 +92,7 @@ private slots:
     void cleanup();
     void installsIntoTheUserFolder_data();
     void installsIntoTheUserFolder();
+    void givesAHiddenFileAVisibleName();
     void copiesNothingTwice();
     void keepsApartWhatBearsATakenName_data();
     void keepsApartWhatBearsATakenName();
@@ -240,7 +241,18 @@ void TestUserFontInstall::installsIntoTheUserFolder() {
     QCOMPARE(listedFamilies().value(copy), pourMoi);
 }
 
-// The same file installed again, and its bytes under another name, copy nothing.
+// fontconfig passes over files of hidden names: the copy of one is named without the dots.
+void TestUserFontInstall::givesAHiddenFileAVisibleName() {
+    const QString hidden = m_user->filePath(QStringLiteral("..PourMoi.ttf"));
+    QVERIFY(QFile::copy(m_pourMoi, hidden));
+
+    const FontInstallation installation = installForUser({hidden});
+    const QString copy = fontFolder() + QStringLiteral("/PourMoi.ttf");
+    QCOMPARE(installation.copied, QStringList{copy});
+    QCOMPARE(listedFamilies().value(copy), pourMoi);
+}
+
+// The same file installed again copies nothing.
 void TestUserFontInstall::copiesNothingTwice() {
     QCOMPARE(installForUser({m_pourMoi}).copied.size(), 1);
     const QStringList before = entriesUnder(fontFolder());
