@@ -98,9 +98,10 @@ public:
         for (qsizetype written = 0; written < bytes.size();) {
             const ssize_t count =
                 ::write(m_descriptor, bytes.constData() + written, size_t(bytes.size() - written));
-            if (count < 0 && errno != EINTR)
+            if (count >= 0)
+                written += count;
+            else if (errno != EINTR)
                 fail();
-            written += std::max<ssize_t>(count, 0);
         }
     }
 
@@ -142,9 +143,10 @@ private:
         if (::renameat2(AT_FDCWD, m_name.constData(), AT_FDCWD, path.constData(),
                         RENAME_NOREPLACE) == 0)
             return true;
-        if (errno != EINVAL)
+        if (errno != EINVAL && errno != ENOSYS)
             return false;
-        // Network folders refuse the flag: a second link is just as safe, and the hidden name goes.
+        // Network folders (and old kernels) refuse the flag: a second link is just as safe, and
+        // the hidden name goes.
         if (::link(m_name.constData(), path.constData()) != 0)
             return false;
         ::unlink(m_name.constData());
