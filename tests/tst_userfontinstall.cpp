@@ -180,6 +180,8 @@ void TestUserFontInstall::initTestCase() {
     qputenv("FONTCONFIG_FILE", QFile::encodeName(configuration));
     // A file that outgrows the limit of a case is refused, not a signal that ends the test.
     std::signal(SIGXFSZ, SIG_IGN);
+    // The usual mask: the copies are made as any new file of the user is.
+    ::umask(022);
 }
 
 void TestUserFontInstall::init() {
@@ -214,8 +216,9 @@ void TestUserFontInstall::installsIntoTheUserFolder_data() {
     QTest::newRow("XDG_DATA_HOME relative") << true << QStringLiteral("relative/data") << underHome;
 }
 
-// The file goes into the folder the XDG rules name, under its own name and with its very bytes,
-// nothing else is left there, and fontconfig's cache of the folder and its listing hold it at once.
+// The file goes into the folder the XDG rules name, under its own name, with its very bytes and
+// the permissions of any new file, nothing else is left there, and fontconfig's cache of the folder
+// and its listing hold it at once.
 void TestUserFontInstall::installsIntoTheUserFolder() {
     QFETCH(bool, set);
     QFETCH(QString, value);
@@ -235,6 +238,9 @@ void TestUserFontInstall::installsIntoTheUserFolder() {
     QCOMPARE(installation.copied, QStringList{copy});
     QCOMPARE(installation.alreadyThere, QStringList());
     QCOMPARE(contentOf(copy), contentOf(m_pourMoi));
+    struct stat status {};
+    QVERIFY(::stat(QFile::encodeName(copy).constData(), &status) == 0);
+    QCOMPARE(status.st_mode & 07777, mode_t(0644));
     QCOMPARE(entriesUnder(folder), QStringList{QStringLiteral("PourMoi.ttf")});
     // The cache is looked at first: listing the fonts would write it.
     QCOMPARE(cachedFiles(folder), QStringList{QStringLiteral("PourMoi.ttf")});
