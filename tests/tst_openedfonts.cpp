@@ -11,6 +11,7 @@
 #include "OpenedFonts.h"
 #include "Pixels.h"
 #include "Screen.h"
+#include "UserFontInstall.h"
 
 #include <QAction>
 #include <QMenu>
@@ -252,6 +253,49 @@ private slots:
         QCOMPARE(sortedCaseless(openedFilesOf("Glyphora Ardoise")),
                  (QStringList{m_fonts.file("fonts/Ardoise-Bold.ttf"),
                               m_fonts.file("fonts/Ardoise.ttf")}));
+    }
+
+    // "Installer pour moi" copies the label's opened family into the user's font folder after a
+    // question, and says so; cancelled, it copies nothing; again, nothing more.
+    void installsTheLabelsFamilyForTheUser() {
+        QTemporaryDir data;
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data.path()));
+        const QString folder = data.filePath(QStringLiteral("fonts"));
+        QList<Question> asked;
+        bool goAhead = false;
+        const QuestionPresenter real = setQuestionPresenter([&](const Question& question) {
+            asked.append(question);
+            return goAhead;
+        });
+        Formprincipal->openFonts({m_fonts.file("fonts/Ardoise.ttf"),
+                                  m_fonts.file("fonts/Ardoise-Bold.ttf")});
+        Formprincipal->ListBox1->setItemIndex(0);
+        Formprincipal->ListBox1Click();
+
+        chooseInMenu("Installerpourmoi1");
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked[0].text.contains("« Glyphora Ardoise »") &&
+                     asked[0].text.contains("Ses 2 fichiers"),
+                 qPrintable(asked[0].text));
+        QCOMPARE(asked[0].goAhead, QStringLiteral("Installer"));
+        QVERIFY(!QDir(folder).exists());
+
+        goAhead = true;
+        chooseInMenu("Installerpourmoi1");
+        QCOMPARE(sortedCaseless(QDir(folder).entryList(QDir::Files)),
+                 (QStringList{"Ardoise-Bold.ttf", "Ardoise.ttf"}));
+        QCOMPARE(contentOf(QDir(folder).filePath("Ardoise.ttf")),
+                 contentOf(m_fonts.file("fonts/Ardoise.ttf")));
+        QCOMPARE(m_app->boxes.size(), 1);
+        QVERIFY2(m_app->boxes[0].text.contains("prochain démarrage"),
+                 qPrintable(m_app->boxes[0].text));
+
+        chooseInMenu("Installerpourmoi1");
+        QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+        QCOMPARE(m_app->boxes.size(), 2);
+        QVERIFY2(m_app->boxes[1].text.contains("déjà installée"), qPrintable(m_app->boxes[1].text));
+        setQuestionPresenter(real);
+        qunsetenv("XDG_DATA_HOME");
     }
 
 private:

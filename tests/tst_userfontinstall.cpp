@@ -1,3 +1,4 @@
+#include "MadeFonts.h"
 #include "RunProgram.h"
 #include "TestFiles.h"
 #include "UserFontInstall.h"
@@ -24,32 +25,6 @@ namespace {
 const QString pourMoi = QStringLiteral("Glyphora Pour Moi");
 const QString pourMoiDeux = QStringLiteral("Glyphora Pour Moi Deux");
 const QString pourMoiTrois = QStringLiteral("Glyphora Pour Moi Trois");
-
-// Fonts of one glyph, "A", each written to a file (argv[1], argv[3]...) under a family (argv[2],
-// argv[4]...).
-const QString fontsScript = QStringLiteral(R"(
-import sys
-from fontTools.fontBuilder import FontBuilder
-from fontTools.pens.ttGlyphPen import TTGlyphPen
-def build(path, family):
-    builder = FontBuilder(1000, isTTF=True)
-    builder.setupGlyphOrder([".notdef", "A"])
-    builder.setupCharacterMap({0x41: "A"})
-    pen = TTGlyphPen(None)
-    pen.moveTo((100, 0))
-    pen.lineTo((500, 700))
-    pen.lineTo((900, 0))
-    pen.closePath()
-    builder.setupGlyf({".notdef": TTGlyphPen(None).glyph(), "A": pen.glyph()})
-    builder.setupHorizontalMetrics({".notdef": (500, 0), "A": (1000, 100)})
-    builder.setupHorizontalHeader(ascent=800, descent=-200)
-    builder.setupNameTable({"familyName": family, "styleName": "Regular"})
-    builder.setupOS2()
-    builder.setupPost()
-    builder.save(path)
-for path, family in zip(sys.argv[1::2], sys.argv[2::2]):
-    build(path, family)
-)");
 
 // The fonts of the user's font folder alone, as a desktop session's configuration names it, with
 // the cache in the user's cache folder.
@@ -171,10 +146,7 @@ void TestUserFontInstall::initTestCase() {
     m_pourMoi = fonts.filePath(QStringLiteral("un/PourMoi.ttf"));
     m_pourMoiDeux = fonts.filePath(QStringLiteral("deux/PourMoi.ttf"));
     m_pourMoiTrois = fonts.filePath(QStringLiteral("trois/PourMoi.ttf"));
-    QCOMPARE(run(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), fontsScript, m_pourMoi, pourMoi, m_pourMoiDeux, pourMoiDeux,
-                  m_pourMoiTrois, pourMoiTrois}),
-             0);
+    makeFonts({{m_pourMoi, pourMoi}, {m_pourMoiDeux, pourMoiDeux}, {m_pourMoiTrois, pourMoiTrois}});
     const QString configuration = fonts.filePath(QStringLiteral("fonts.conf"));
     writeFile(configuration, userConfiguration);
     qputenv("FONTCONFIG_FILE", QFile::encodeName(configuration));
