@@ -469,6 +469,8 @@ void TFormprincipal::changeShownFonts(const std::function<void()>& show) {
     // The rows' pictures and fonts were of the faces shown until now, which the same names may
     // no longer stand for; no font may be loading while Qt reads its fonts again.
     ListBox1->forgetPreparedRows();
+    // The map's face may no longer be among those shown.
+    delete std::exchange(FormCaracteres, nullptr);
     show();
     ButtonvisualiserClick();
 }

@@ -205,6 +205,23 @@ private slots:
         QCOMPARE(listed(), QStringList{"Glyphora Basalte"});
     }
 
+    // A file removed while it is open leaves its row, drawn with whatever Qt finds, and the
+    // windows that read the file say so rather than fail.
+    void aFileRemovedWhileOpen() {
+        QTemporaryDir moved;
+        const QString file = moved.filePath(QStringLiteral("Basalte.ttf"));
+        QVERIFY(QFile::copy(m_fonts.file("fonts/sub/Basalte.ttf"), file));
+        Formprincipal->openFonts({file});
+        QVERIFY(QFile::remove(file));
+        Formprincipal->TrackBarTaille->setValue(30);
+        Formprincipal->ButtonvisualiserClick();
+        QCOMPARE(listed(), QStringList{"Glyphora Basalte"});
+        QVERIFY(!paintedRow(QStringLiteral("Glyphora Basalte")).isNull());
+        Formprincipal->showCharacterMap(QStringLiteral("Glyphora Basalte"));
+        QCOMPARE(Formprincipal->FormCaracteres->map().characters().size(), 0);
+        Formprincipal->openProof({QStringLiteral("Glyphora Basalte")});
+    }
+
     // What the filter window asks is answered from the opened faces.
     void theFiltersAskTheOpenedFaces() {
         Formprincipal->openFonts({m_fonts.file("fonts")});
@@ -267,8 +284,8 @@ private slots:
             asked.append(question);
             return goAhead;
         });
-        Formprincipal->openFonts({m_fonts.file("fonts/Ardoise.ttf"),
-                                  m_fonts.file("fonts/Ardoise-Bold.ttf")});
+        Formprincipal->openFonts(
+            {m_fonts.file("fonts/Ardoise.ttf"), m_fonts.file("fonts/Ardoise-Bold.ttf")});
         Formprincipal->ListBox1->setItemIndex(0);
         Formprincipal->ListBox1Click();
 
