@@ -107,16 +107,19 @@ void lockOut(const QString& path) {
 
 // Watches a pipe from another thread and, should the reading open it and wait for a writer,
 // opens it for writing and closes it again, so that the reading gets an end of file instead of
-// hanging the test, and says so.
+// hanging the test.
 class PipeWatch {
 public:
     explicit PipeWatch(const QString& path)
         : m_path(QFile::encodeName(path)), m_thread([this] { watch(); }) {}
-    ~PipeWatch() {
+    ~PipeWatch() { finish(); }
+    // Ends the watch: whether the pipe had a reader meanwhile.
+    bool finish() {
         m_done = true;
-        m_thread.join();
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_sawReader;
     }
-    bool sawReader() const { return m_sawReader; }
 
 private:
     void watch() {
@@ -133,7 +136,7 @@ private:
 
     QByteArray m_path;
     std::atomic<bool> m_done = false;
-    std::atomic<bool> m_sawReader = false;
+    bool m_sawReader = false;
     std::thread m_thread;
 };
 
@@ -355,7 +358,7 @@ private slots:
             watch.emplace(path);
         const FontFileScan scan = scanFontFiles({path});
         if (watch)
-            QVERIFY2(!watch->sawReader(), "the reading opened the pipe");
+            QVERIFY2(!watch->finish(), "the reading opened the pipe");
         const Problems problems{{path, reason}};
         QCOMPARE(scan.problems, problems);
         QCOMPARE(scan.files, QStringList());
@@ -405,7 +408,7 @@ private slots:
             watch.emplace(folder + "/" + name);
         const FontFileScan scan = scanFontFiles({folder});
         if (watch)
-            QVERIFY2(!watch->sawReader(), "the reading opened the pipe");
+            QVERIFY2(!watch->finish(), "the reading opened the pipe");
         QCOMPARE(scan.files, QStringList{good});
         QCOMPARE(scannedFaces(scan), fontconfigFaces({good}));
         Problems problems;
