@@ -104,7 +104,14 @@ FolderListing listFolder(const QByteArray& path) {
         listing.error = errno;
         return listing;
     }
-    while (const dirent* entry = ::readdir(folder)) {
+    for (;;) {
+        // The end of the listing and a failure to read it on differ only by errno.
+        errno = 0;
+        const dirent* entry = ::readdir(folder);
+        if (!entry) {
+            listing.error = errno;
+            break;
+        }
         const QByteArray name(entry->d_name);
         if (name != "." && name != "..")
             listing.names.append(name);
@@ -209,12 +216,12 @@ private:
         const int before = faces->nfont;
         FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.constData()), -1, nullptr, nullptr,
                            faces);
+        // A file laid out as an sfnt in which FreeType finds no face is a damaged font.
         if (faces->nfont > before)
             m_scan.files.append(QFile::decodeName(path));
         else if (::stat(path.constData(), &status) != 0)
             failedToReach(path, errno, reached);
         else
-            // Laid out as an sfnt, yet FreeType found no face in it.
             fail(path, layout == SfntLayout::Whole ? reason::cutShort : reason::notFont, reached);
     }
 
