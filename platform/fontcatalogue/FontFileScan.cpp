@@ -90,10 +90,18 @@ private:
     int m_descriptor;
 };
 
+// An entry of a folder, and whether the folder's listing tells it is a regular file itself (not a
+// link), which spares looking it up before it is opened.
+struct FolderEntry {
+    QByteArray name;
+    bool regularFile = false;
+    friend bool operator<(const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; }
+};
+
 // A folder's entries other than itself and its parent, in the byte order of their names (as
 // fontconfig reads a folder), or the error that kept it from being read.
 struct FolderListing {
-    QList<QByteArray> names;
+    QList<FolderEntry> entries;
     int error = 0;
 };
 
@@ -114,10 +122,10 @@ FolderListing listFolder(const QByteArray& path) {
         }
         const QByteArray name(entry->d_name);
         if (name != "." && name != "..")
-            listing.names.append(name);
+            listing.entries.append({name, entry->d_type == DT_REG});
     }
     ::closedir(folder);
-    std::sort(listing.names.begin(), listing.names.end());
+    std::sort(listing.entries.begin(), listing.entries.end());
     return listing;
 }
 
@@ -147,9 +155,11 @@ public:
 private:
     // One path the user named or a folder listed: counted as read once it is done, whatever it
     // turned out to be.
-    void scanPath(const QByteArray& path, Reached reached) {
+    void scanPath(const QByteArray& path, Reached reached, bool listedAsRegularFile = false) {
         struct stat status {};
-        if (::stat(path.constData(), &status) != 0)
+        if (listedAsRegularFile)
+            readFile(path, reached);
+        else if (::stat(path.constData(), &status) != 0)
             failedToReach(path, errno, reached);
         else if (S_ISDIR(status.st_mode))
             scanFolder(path, status);
@@ -180,14 +190,15 @@ private:
             addProblem(path, reasonFor(listing.error));
             return;
         }
-        m_found += listing.names.size();
+        m_found += listing.entries.size();
         const QByteArray prefix = path.endsWith('/') ? path : path + '/';
-        for (qsizetype i = 0; i < listing.names.size() && !stopped(); ++i)
-            scanPath(prefix + listing.names[i], Reached::InFolder);
+        for (qsizetype i = 0; i < listing.entries.size() && !stopped(); ++i)
+            scanPath(prefix + listing.entries[i].name, Reached::InFolder,
+                     listing.entries[i].regularFile);
     }
 
     // Opened without waiting and told by what it is once open, so that a pipe or a device put in
-    // its place since it was looked at is not read; FreeType opens it again by its path.
+    // its place since it was listed or looked at is not read; FreeType opens it again by its path.
     void readFile(const QByteArray& path, Reached reached) {
         const Descriptor file(::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
         struct stat status {};
@@ -216,11 +227,12 @@ private:
         const int before = faces->nfont;
         FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.constData()), -1, nullptr, nullptr,
                            faces);
-        // A file laid out as an sfnt in which FreeType finds no face is a damaged font.
+        // A file laid out as an sfnt in which FreeType finds no face is a damaged font; one that
+        // lost its last name meanwhile, a file removed before FreeType came to it.
         if (faces->nfont > before)
             m_scan.files.append(QFile::decodeName(path));
-        else if (::stat(path.constData(), &status) != 0)
-            failedToReach(path, errno, reached);
+        else if (::fstat(file.get(), &status) == 0 && status.st_nlink == 0)
+            addProblem(path, reason::missing);
         else
             fail(path, layout == SfntLayout::Whole ? reason::cutShort : reason::notFont, reached);
     }
