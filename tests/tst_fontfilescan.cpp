@@ -496,6 +496,8 @@ private slots:
         for (const auto& [read, found] : news)
             QVERIFY2(read > 0 && read <= found,
                      qPrintable(QString("%1 of %2").arg(read).arg(found)));
+        // Named files are all found from the start; a folder's entries once it is listed.
+        QCOMPARE(news.first().second, inFolder ? 4 : 3);
         QCOMPARE(scan.cancelled, !goOn);
         QCOMPARE(scan.files, goOn ? files : files.first(1));
         QCOMPARE(scan.faces->nfont, scan.files.size());

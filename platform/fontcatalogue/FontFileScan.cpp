@@ -138,14 +138,15 @@ constexpr qint64 progressIntervalMs = 50;
 
 class FontFileScanner {
 public:
-    explicit FontFileScanner(const FontScanProgress& progress) : m_progress(progress) {
+    // Every named path is found from the start.
+    FontFileScanner(qsizetype named, const FontScanProgress& progress)
+        : m_progress(progress), m_found(named) {
         m_scan.faces.reset(FcFontSetCreate());
         m_clock.start();
     }
 
     void scanNamed(const QString& path) {
         const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-        ++m_found;
         scanPath(QFile::encodeName(absolute), Reached::Named);
     }
 
@@ -260,11 +261,11 @@ private:
     }
 
     const FontScanProgress& m_progress;
+    qsizetype m_found;
     FontFileScan m_scan;
     QSet<FileIdentity> m_seenFiles;
     QSet<FileIdentity> m_seenFolders;
     qsizetype m_read = 0;
-    qsizetype m_found = 0;
     QElapsedTimer m_clock;
     bool m_reported = false;
 };
@@ -272,7 +273,7 @@ private:
 } // namespace
 
 FontFileScan scanFontFiles(const QStringList& paths, const FontScanProgress& progress) {
-    FontFileScanner scanner(progress);
+    FontFileScanner scanner(paths.size(), progress);
     for (const QString& path : paths) {
         if (scanner.stopped())
             break;
