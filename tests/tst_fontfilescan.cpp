@@ -45,6 +45,14 @@ collection.fonts = [TTFont(path) for path in sys.argv[2:]]
 collection.save(sys.argv[1])
 )");
 
+const QString webFontScript = QStringLiteral(R"(
+import sys
+from fontTools.ttLib import TTFont
+font = TTFont(sys.argv[2])
+font.flavor = "woff"
+font.save(sys.argv[1])
+)");
+
 // A face as fc-scan prints it: "file<tab>family<tab>index".
 const QByteArray faceFormat = "%{file}\t%{family[0]}\t%{index}\n";
 
@@ -149,6 +157,7 @@ enum class Entry {
     Picture,
     CutFont,
     CutCollection,
+    CutWebFont,
     Pipe,
     DanglingLink,
     SelfLink,
@@ -171,6 +180,7 @@ class TestFontFileScan : public QObject {
     QString m_beta;
     QString m_gamma;
     QString m_collection;
+    QString m_webFont;
     QTemporaryDir m_work;
 
     QString work(const QString& name) const { return m_work.filePath(name); }
@@ -201,6 +211,9 @@ class TestFontFileScan : public QObject {
             break;
         case Entry::CutCollection:
             writeFile(path, cutFont(m_collection));
+            break;
+        case Entry::CutWebFont:
+            writeFile(path, cutFont(m_webFont));
             break;
         case Entry::Pipe:
             makePipe(path);
@@ -244,6 +257,11 @@ private slots:
                 {QStringLiteral("-c"), collectionScript, m_collection, font(deltaFamily),
                  font(epsilonFamily)}) != 0)
             qFatal("python3-fonttools could not make the collection");
+        m_webFont = m_fonts.filePath(QStringLiteral("alpha.woff"));
+        if (run(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), webFontScript, m_webFont, m_alpha}) != 0)
+            qFatal("python3-fonttools could not make the web font");
+        QCOMPARE(fontconfigFaces({m_webFont}).size(), 1);
         // fontconfig itself takes the cut font for a whole one: the reading has to tell.
         QCOMPARE(fontconfigFaces({m_alpha}).size(), 1);
         writeFile(work(QStringLiteral("premise-cut.ttf")), cutFont(m_alpha));
@@ -333,6 +351,7 @@ private slots:
         QTest::newRow("cut font") << "cut.ttf" << Entry::CutFont << QString() << cutShort;
         QTest::newRow("cut collection")
             << "cut.ttc" << Entry::CutCollection << QString() << cutShort;
+        QTest::newRow("cut web font") << "cut.woff" << Entry::CutWebFont << QString() << cutShort;
         QTest::newRow("pipe") << "pipe.ttf" << Entry::Pipe << QString() << notRegular;
         QTest::newRow("device") << "/dev/null" << Entry::Nothing << QString() << notRegular;
         QTest::newRow("link to itself") << "loop.ttf" << Entry::SelfLink << QString() << linkLoop;
@@ -381,6 +400,7 @@ private slots:
         QTest::newRow("empty font") << "empty.woff2" << Entry::Empty << empty;
         QTest::newRow("cut font") << "cut.ttf" << Entry::CutFont << cutShort;
         QTest::newRow("cut file") << "cut" << Entry::CutFont << QString();
+        QTest::newRow("cut web font") << "cut.woff" << Entry::CutWebFont << cutShort;
         QTest::newRow("pipe named as a font") << "pipe.ttf" << Entry::Pipe << notRegular;
         QTest::newRow("pipe") << "pipe" << Entry::Pipe << QString();
         QTest::newRow("link to nothing named as a font")

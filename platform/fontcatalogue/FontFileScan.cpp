@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <fontconfig/fcfreetype.h>
@@ -57,6 +58,13 @@ bool hasFontFileName(const QByteArray& name) {
     const QByteArray lower = name.toLower();
     return std::any_of(endings.begin(), endings.end(),
                        [&](const QByteArray& ending) { return lower.endsWith(ending); });
+}
+
+// A WOFF or WOFF 2 file: an sfnt compressed, which FreeType unpacks whole and refuses when cut
+// short.
+bool isWebFont(FontBytes& bytes) {
+    const uchar* start = bytes.read(0, 4);
+    return start && (std::memcmp(start, "wOFF", 4) == 0 || std::memcmp(start, "wOF2", 4) == 0);
 }
 
 // A file or folder as the file system knows it, whatever path reaches it.
@@ -228,14 +236,17 @@ private:
         const int before = faces->nfont;
         FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.constData()), -1, nullptr, nullptr,
                            faces);
-        // A file laid out as an sfnt in which FreeType finds no face is a damaged font; one that
-        // lost its last name meanwhile, a file removed before FreeType came to it.
+        // A file laid out as an sfnt, or a web font, in which FreeType finds no face is a damaged
+        // font; one that lost its last name meanwhile, a file removed before FreeType came to it.
         if (faces->nfont > before)
             m_scan.files.append(QFile::decodeName(path));
         else if (::fstat(file.get(), &status) == 0 && status.st_nlink == 0)
             addProblem(path, reason::missing);
         else
-            fail(path, layout == SfntLayout::Whole ? reason::cutShort : reason::notFont, reached);
+            fail(path,
+                 layout == SfntLayout::Whole || isWebFont(bytes) ? reason::cutShort
+                                                                 : reason::notFont,
+                 reached);
     }
 
     void fail(const QByteArray& path, const QString& why, Reached reached) {
