@@ -10,6 +10,7 @@
 #include "Fontlist.h"
 #include "Fonts.h"
 #include "Liste.h"
+#include "OpenFolderBench.h"
 #include "Options.h"
 #include "ProgramWindows.h"
 #include "ProofBench.h"
@@ -371,4 +372,5 @@ void registerBenchmarks(const Options& options, ProgramWindows& windows) {
     registerFilterBenchmarks();
     registerDetailsBenchmarks();
     registerProofBenchmark(windows);
+    registerOpenFolderBenchmarks(folder);
 }

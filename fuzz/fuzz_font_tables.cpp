@@ -56,16 +56,29 @@ void checkCharacters(const QList<char32_t>& characters) {
         __builtin_trap();
 }
 
+// A font whose faces all lie inside its bytes still does with more bytes after them.
+void checkSfntLayout(const QByteArray& bytes) {
+    MemoryFontBytes font(bytes);
+    if (sfntLayout(font) != SfntLayout::Whole)
+        return;
+    const QByteArray longer = bytes + QByteArray(16, '\0');
+    MemoryFontBytes longerFont(longer);
+    if (sfntLayout(longerFont) != SfntLayout::Whole)
+        __builtin_trap();
+}
+
 } // namespace
 
 // The font-table reader returns nothing for a file it cannot use, so any crash, sanitizer report
 // or broken promise about its result is a finding. Each input is read as a single font, as the
 // second face of a collection and as an instance of a variable font, then measured at sizes from
 // none to the largest; its PostScript table's fixed-pitch flag and its OpenType features and axes
-// are read too, with the characters it maps and its naming table's records.
+// are read too, with the characters it maps and its naming table's records, and whether its faces
+// lie inside it.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    checkSfntLayout(bytes);
     for (const int faceIndex : {0, 1, 0x10000}) {
         parseFixedPitch(bytes, faceIndex);
         checkNames(parseNameRecords(bytes, faceIndex));

@@ -18,11 +18,11 @@
 // Every input that once made a reader misbehave (fixtures/regressions/) and every seed of the fuzz
 // targets (fuzz/corpus/<reader>/) goes through the reader its extension names. A picture must load
 // or be refused with one of our exceptions, and a refused file leaves the picture as it was; a font
-// gives line metrics within the range the reader promises, or none, and its fixed-pitch flag, or
-// none; a collection file gives trimmed, non-empty names or is refused with one of our exceptions.
-// Every input gives exactly the outcome written down for it: in NAME.expected beside a regression
-// input, in fixtures/seed-outcomes/<reader>/NAME.expected for a seed (the fuzzers would take a
-// file beside the seeds for one more seed).
+// gives line metrics within the range the reader promises, or none, its fixed-pitch flag, or
+// none, and whether its faces lie inside it; a collection file gives trimmed, non-empty names or is
+// refused with one of our exceptions. Every input gives exactly the outcome written down for it: in
+// NAME.expected beside a regression input, in fixtures/seed-outcomes/<reader>/NAME.expected for a
+// seed (the fuzzers would take a file beside the seeds for one more seed).
 
 namespace {
 
@@ -111,8 +111,13 @@ QString fontOutcome(const QByteArray& bytes) {
                     : *fixed ? QStringLiteral("yes")
                              : QStringLiteral("no"));
     }
+    MemoryFontBytes font(bytes);
+    const SfntLayout layout = sfntLayout(font);
+    const QString laidOut = layout == SfntLayout::NotSfnt ? QStringLiteral("no sfnt")
+                            : layout == SfntLayout::Whole ? QStringLiteral("whole")
+                                                          : QStringLiteral("cut short");
     return faces.join(QStringLiteral(", ")) + QStringLiteral("; fixed pitch: ") +
-           pitches.join(QStringLiteral(", "));
+           pitches.join(QStringLiteral(", ")) + QStringLiteral("; faces laid out: ") + laidOut;
 }
 
 } // namespace

@@ -37,7 +37,9 @@ struct FontFileScan {
     bool cancelled = false;
 };
 
-// Told how far the reading has gone: the files read and those found so far. Returns false to stop.
+// Told how far the reading has gone: the paths read and those found so far (named, or listed in
+// the folders read until then; read never passes found, and meets it at the end). Called once the
+// first path is read, then at most every 50 ms, from the reading's thread. Returns false to stop.
 using FontScanProgress = std::function<bool(qsizetype read, qsizetype found)>;
 
 // Reads the fonts of files and of folders with their subfolders, in the order named. Never blocks

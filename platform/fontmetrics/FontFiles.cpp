@@ -1,5 +1,6 @@
 #include "FontFiles.h"
 
+#include "FileFontBytes.h"
 #include "HashedKey.h"
 
 #include <QHash>
@@ -7,7 +8,6 @@
 #include <sys/stat.h>
 #include <type_traits>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -21,57 +21,6 @@ FileStamp stampOf(const struct stat& status) {
     return {qint64(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
             qint64(status.st_size)};
 }
-
-// An open font file read in small pieces: the few hundred bytes of tables that matter lie spread
-// over files of up to tens of megabytes. The start of the file, which holds the table directory of
-// nearly every font, is read once.
-class FileBytes : public FontBytes {
-public:
-    FileBytes(int descriptor, quint64 size) : m_descriptor(descriptor), m_size(size) {}
-
-    quint64 size() const override { return m_size; }
-
-    const uchar* read(quint64 offset, quint64 length) override {
-        if (!contains(offset, length))
-            return nullptr;
-        if (offset + length <= m_firstBlockLength && readFirstBlock())
-            return m_firstBlock.data() + offset;
-        m_piece.resize(size_t(length));
-        return readAt(offset, m_piece.data(), length) ? m_piece.data() : nullptr;
-    }
-
-private:
-    static constexpr quint64 firstBlockLength = 512;
-
-    bool readAt(quint64 offset, uchar* into, quint64 length) const {
-        quint64 done = 0;
-        while (done < length) {
-            const ssize_t count =
-                pread(m_descriptor, into + done, size_t(length - done), off_t(offset + done));
-            if (count <= 0)
-                return false;
-            done += quint64(count);
-        }
-        return true;
-    }
-
-    bool readFirstBlock() {
-        if (m_firstBlock.empty()) {
-            m_firstBlock.resize(size_t(m_firstBlockLength));
-            if (!readAt(0, m_firstBlock.data(), m_firstBlockLength)) {
-                m_firstBlockLength = 0;
-                return false;
-            }
-        }
-        return true;
-    }
-
-    int m_descriptor;
-    quint64 m_size;
-    quint64 m_firstBlockLength = qMin(m_size, firstBlockLength);
-    std::vector<uchar> m_firstBlock;
-    std::vector<uchar> m_piece;
-};
 
 struct FaceKey {
     QByteArray path;
@@ -101,7 +50,7 @@ std::optional<Result> readFontFile(const QByteArray& path, Read read) {
     struct stat status {};
     std::optional<Result> result;
     if (fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode)) {
-        FileBytes bytes(descriptor, quint64(status.st_size));
+        FileFontBytes bytes(descriptor, quint64(status.st_size));
         result = read(bytes, status);
     }
     close(descriptor);

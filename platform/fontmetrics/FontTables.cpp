@@ -2,6 +2,7 @@
 
 #include "Type1Metrics.h"
 
+#include <QList>
 #include <QtEndian>
 #include <limits>
 
@@ -264,6 +265,38 @@ std::optional<int> freeTypeGridHeight(const FontLineMetrics& metrics, int pixelS
     return int(ascender / 64 - descender / 64);
 }
 
+// Where the table directory of each face starts: a single font's at the start, a collection's
+// where its list of faces says. Empty when the list reaches past the end of the bytes.
+std::optional<QList<quint64>> faceDirectories(FontBytes& font, quint32 firstWord) {
+    if (firstWord != collectionTag)
+        return QList<quint64>{0};
+    const uchar* header = font.read(8, 4);
+    if (!header)
+        return {};
+    // Read as a whole, once the file is known to hold it: the count is the file's word.
+    const quint64 count = u32(header);
+    const uchar* offsets = font.read(12, count * 4);
+    if (!offsets)
+        return {};
+    QList<quint64> directories;
+    directories.reserve(qsizetype(count));
+    for (quint64 face = 0; face < count; ++face)
+        directories.append(u32(offsets + face * 4));
+    return directories;
+}
+
+bool tablesLieInside(FontBytes& font, quint64 directory) {
+    const std::optional<TableRecords> records = readTableRecords(font, directory);
+    if (!records)
+        return false;
+    for (quint64 i = 0; i < records->count; ++i) {
+        const uchar* record = records->records + i * tableRecordLength;
+        if (!font.contains(u32(record + 8), u32(record + 12)))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<FontTableRange> findFaceTable(FontBytes& font, int faceIndex, const char (&tag)[5]) {
@@ -286,6 +319,22 @@ std::optional<FontTableRange> findFaceTable(FontBytes& font, int faceIndex, cons
         return range;
     }
     return {};
+}
+
+SfntLayout sfntLayout(FontBytes& font) {
+    const uchar* start = font.read(0, 4);
+    if (!start)
+        return SfntLayout::NotSfnt;
+    const quint32 firstWord = u32(start);
+    if (firstWord != collectionTag && !isScalableFontVersion(firstWord))
+        return SfntLayout::NotSfnt;
+    const std::optional<QList<quint64>> directories = faceDirectories(font, firstWord);
+    if (!directories)
+        return SfntLayout::CutShort;
+    for (const quint64 directory : *directories)
+        if (!tablesLieInside(font, directory))
+            return SfntLayout::CutShort;
+    return SfntLayout::Whole;
 }
 
 std::optional<FontLineMetrics> readFontMetrics(FontBytes& font, int faceIndex) {

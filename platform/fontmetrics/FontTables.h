@@ -63,6 +63,21 @@ struct FontTableRange {
 // are no such font, when the face or the table is missing, or when the table lies outside them.
 std::optional<FontTableRange> findFaceTable(FontBytes& font, int faceIndex, const char (&tag)[5]);
 
+// How the faces of an OpenType or TrueType font, or of a collection of them, lie in its bytes.
+enum class SfntLayout {
+    // The bytes start as no such font.
+    NotSfnt,
+    // Every face's table directory, and every table it lists, lies inside the bytes.
+    Whole,
+    // A collection's list of faces, a face's table directory or one of its tables reaches past
+    // the end of the bytes, or a face's directory is no sfnt's: a file cut short, or damaged.
+    // FreeType still opens many such files, dropping the tables it cannot reach, and fontconfig
+    // lists their faces, which then fail when drawn.
+    CutShort
+};
+
+SfntLayout sfntLayout(FontBytes& font);
+
 // Reads the line metrics of face faceIndex of a font: an OpenType or TrueType font, a collection
 // of them, or a Type 1 font. Empty when the bytes are no such font, when a piece of it lies outside
 // them, or when Qt would not take the metrics from these tables (fonts with embedded bitmaps, no
