@@ -1,6 +1,7 @@
 #include "OpenFolderBench.h"
 
 #include "FontFileScan.h"
+#include "OpenedFonts.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -46,14 +47,23 @@ void openFolder(benchmark::State& state, const QString& folder, qsizetype fontFi
     for (auto _ : state) {
         state.counters["floor_ns"] = double(fontconfigReading(folder));
         FontFileScan scan;
-        const qint64 opening = timedStep(state, "read_ns", [&] { scan = scanFontFiles({folder}); });
+        qint64 opening = timedStep(state, "read_ns", [&] { scan = scanFontFiles({folder}); });
         if (!scan.problems.isEmpty() || scan.files.size() != fontFiles) {
             state.SkipWithError("the folder's fonts were not all read");
             return;
         }
-        state.SetIterationTime(double(opening) / 1e9);
         state.counters["files"] = double(scan.files.size());
         state.counters["faces"] = double(scan.faces->nfont);
+        if (fontFiles > 0) {
+            QStringList families;
+            opening += timedStep(state, "show_ns", [&] {
+                showOpenedFonts(std::move(scan));
+                families = openedFontList();
+            });
+            state.counters["families"] = double(families.size());
+            showInstalledFonts();
+        }
+        state.SetIterationTime(double(opening) / 1e9);
     }
 }
 

@@ -241,8 +241,9 @@ QList<ReportLine> lines() {
          {"Pango: %1 (95th percentile: %2)",
           {{"proof/pango:new_median_ns", Nanoseconds}, {"proof/pango:new_p95_ns", Nanoseconds}}},
          ProgramToReference},
-        {{"Opening a folder of 1,000 font files that are not installed (%1 faces): reading them",
-          {{"open/folder:faces", Count}}},
+        {{"Opening a folder of 1,000 font files that are not installed (%1 faces): reading them "
+          "and showing their list of %2 families",
+          {{"open/folder:faces", Count}, {"open/folder:families", Count}}},
          {"%1", {{"open/folder", Seconds}}},
          {"FcFreeTypeQueryAll on each: %1", {{"open/folder:floor_ns", Nanoseconds}}},
          ProgramToReference,
