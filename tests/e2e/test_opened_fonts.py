@@ -55,6 +55,9 @@ class OpenedFontsTest(WindowManagerTestCase):
     def test_a_folder_opened_through_the_dialog_then_let_go(self):
         installed = row_names(self.fonts)
         self.assertIn("DejaVu Sans", installed)
+        session.click_center(self.text_box)
+        session.type_text("Ardoise 123")
+        wait_for(lambda: text_of(self.text_box) == "Ardoise 123", message="the sample text")
 
         self.menu_command("Fichier", "Ouvrir un dossier de polices...")
         dialog = self.program.wait_window(FOLDER_DIALOG_TITLE, role="dialog")
