@@ -40,6 +40,15 @@ inline void addModalWindowRows() {
     QTest::newRow("PDF save dialog") << OpenModal([] { Formprincipal->ExporterenPDF1Click(); });
     QTest::newRow("export progress") << OpenModal(exportALongSheet);
     QTest::newRow("collection file dialog") << OpenModal([] { FormListe->Ouvrir1Click(); });
+    QTest::newRow("font files dialog")
+        << OpenModal([] { Formprincipal->Ouvrirdespolices1Click(); });
+    QTest::newRow("font folder dialog")
+        << OpenModal([] { Formprincipal->Ouvrirundossierdepolices1Click(); });
+    QTest::newRow("question box") << OpenModal([] {
+        // The real box: no recorder answers questions in the tests' application.
+        Confirm({QStringLiteral("Installer la famille « DejaVu Sans » pour vous seul ?"),
+                 QStringLiteral("Installer")});
+    });
     QTest::newRow("error box") << OpenModal([] {
         // The real box, in place of the recorder that the tests' application puts there.
         const ModalBoxPresenter recorder = setModalBoxPresenter({});
