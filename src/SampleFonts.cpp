@@ -152,13 +152,15 @@ PangoObject<PangoContext> SampleFonts::contextFor(const QString& family) const {
     const PangoObject<PangoFontMap> fonts(pango_cairo_font_map_new());
     pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fonts.get()), configuration);
     FcConfigDestroy(configuration);
-    // Pango 1.50 keeps the reference it took on the configuration when its font map goes; giving
-    // the map another configuration as it is let go of has Pango drop it. That one has no faces:
-    // Pango lists the families of a new configuration at once, and fontconfig's own would have it
-    // list every installed face for each family of a sheet.
+    // Pango 1.50 keeps its fonts, their fontconfig patterns and the reference it took on the
+    // configuration when its font map goes: about 7 KB a family. Shutting the map down as it is let
+    // go of drops the fonts; giving it another configuration has Pango drop its own. That one has
+    // no faces: Pango lists the families of a new configuration at once, and fontconfig's own would
+    // have it list every installed face for each family of a sheet.
     g_object_weak_ref(
         G_OBJECT(fonts.get()),
         [](gpointer, GObject* map) {
+            pango_fc_font_map_shutdown(PANGO_FC_FONT_MAP(map));
             pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(map), configurationOfNoFaces());
         },
         nullptr);

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <cstring>
+#include <malloc.h>
 #include <pango/pangocairo.h>
 
 namespace {
@@ -375,6 +376,9 @@ bool writePart(SpecimenSheet& sheet, const SheetPart& part, OutputFile& output,
         return false;
     document.finish();
     collectionFaces().releasePages();
+    // What the part's fonts took is free again but scattered through the heap, where glibc keeps
+    // it resident: given back before the next part, it no longer adds to the sheet's peak.
+    malloc_trim(0);
     output.commit();
     return true;
 }

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <csignal>
 #include <limits>
+#include <qpdf/QPDF.hh>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <utility>
@@ -267,6 +268,27 @@ int pagesOf(const QString& pdf) {
     const QRegularExpressionMatch pages =
         QRegularExpression(QStringLiteral("Pages: *(\\d+)")).match(QString::fromUtf8(information));
     return pages.hasMatch() ? pages.captured(1).toInt() : 0;
+}
+
+// Why qpdf cannot read a PDF as it is, without repairing it: poppler silently rebuilds a
+// cross-reference table that points beside its objects. Empty when it reads every object and
+// page without a warning.
+QString repairsOf(const QString& pdf) {
+    try {
+        QPDF document;
+        document.setSuppressWarnings(true);
+        document.setAttemptRecovery(false);
+        document.processFile(QFile::encodeName(pdf).constData());
+        for (QPDFObjectHandle& object : document.getAllObjects())
+            object.getTypeCode(); // read from its offset
+        document.getAllPages();
+        QStringList warnings;
+        for (const QPDFExc& warning : document.getWarnings())
+            warnings.append(QString::fromStdString(warning.what()));
+        return warnings.join(u'\n');
+    } catch (const std::exception& error) {
+        return QString::fromLocal8Bit(error.what());
+    }
 }
 
 // A field of the document's information as pdfinfo gives it ("Title", "Creator").
@@ -692,6 +714,7 @@ private slots:
         QVERIFY(wholePages > 2);
         QCOMPARE(pages, wholePages);
         QCOMPARE(pagesOf(joined), *pages);
+        QCOMPARE(repairsOf(joined), QString());
         const QStringList text = textOf(joined);
         QCOMPARE(text, textOf(whole));
         QCOMPARE(footersOf(text).size(), *pages);
