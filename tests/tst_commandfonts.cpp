@@ -296,6 +296,33 @@ private slots:
         QCOMPARE(entriesOf(m_dir.path()), m_builtEntries);
     }
 
+    // --info details the opened face of a family, read from its file, as fc-scan reads it.
+    void detailsOfAnOpenedFamily_data() {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("a file") << QStringList{"un.ttf"} << QStringLiteral("un.ttf");
+        QTest::newRow("in a subfolder")
+            << QStringList{"dossier"} << QStringLiteral("dossier/sous/trois.ttf");
+        QTest::newRow("the second face of a collection")
+            << QStringList{"recueil.ttc", "un.ttf"} << QStringLiteral("recueil.ttc");
+    }
+    void detailsOfAnOpenedFamily() {
+        QFETCH(QStringList, paths);
+        QFETCH(QString, file);
+        const QStringList faces =
+            fontconfigReading(m_dir.path(), {file}, QStringLiteral("%{family[0]}\t%{index}\n"));
+        const QStringList face = faces.last().split(u'\t');
+        const Run done = runGlyphora(
+            m_dir.path(), QStringList{QStringLiteral("--info"), face[0].toUpper()} + paths);
+        QCOMPARE(done.exitCode, 0);
+        QCOMPARE(done.errors, QString());
+        const QStringList lines = done.output.split(u'\n');
+        QVERIFY2(lines.contains(QStringLiteral("Famille : ") + face[0]), qPrintable(done.output));
+        QVERIFY2(lines.contains(QStringLiteral("Fichier : ") + m_dir.filePath(file)),
+                 qPrintable(done.output));
+        QVERIFY2(lines.contains(QStringLiteral("Index : ") + face[1]), qPrintable(done.output));
+    }
+
     // The sheet of a folder draws each opened family in its own face, embedded, and no installed
     // family.
     void sheetOfTheFiles_data() {
