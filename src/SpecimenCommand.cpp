@@ -104,15 +104,13 @@ const QString endOfOptions = QStringLiteral("--");
 void defineOptions(QCommandLineParser& parser) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(QStringLiteral(
-        "Montre un texte dans chaque police installée, ou dans celles des "
-        "fichiers et dossiers de polices nommés (avec leurs sous-dossiers), sans "
-        "les installer. Sans option, ouvre la fenêtre du programme, sur ces "
-        "polices quand des fichiers sont nommés ; avec --specimen, écrit sans fenêtre la planche "
-        "d'échantillons en PDF ; avec --list, écrit les familles que la liste "
-        "montre, une par ligne ; avec --info, écrit les détails d'une famille. Les "
-        "filtres (--covers, --lang, --mono, --name) "
-        "ne gardent que les familles qui les passent tous, pour l'une comme pour "
-        "l'autre."));
+        "Montre un texte dans chaque police installée, ou dans celles des fichiers et dossiers de "
+        "polices nommés (avec leurs sous-dossiers), sans les installer. Sans option, ouvre la "
+        "fenêtre du programme, sur ces polices quand des fichiers sont nommés ; avec --specimen, "
+        "écrit sans fenêtre la planche d'échantillons en PDF ; avec --list, écrit les familles "
+        "que la liste montre, une par ligne ; avec --info, écrit les détails d'une famille. Les "
+        "filtres (--covers, --lang, --mono, --name) ne gardent que les familles qui les passent "
+        "tous, pour l'une comme pour l'autre."));
     parser.addPositionalArgument(
         QStringLiteral("polices"),
         QStringLiteral("Les fichiers et dossiers de polices dont les familles sont montrées au "
