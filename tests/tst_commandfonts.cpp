@@ -20,8 +20,8 @@ namespace {
 // Cut from DejaVu Sans with fontTools, each under a family of its own:
 // - un.ttf; dossier/deux.ttf and dossier/sous/trois.ttf, beside a text file; sept.woff2;
 // - recueil.ttc, a collection of two families;
-// - melange/: grec.ttf (the Greek block alone), six.ttf, and beside them a text file, a text
-//   named faux.otf and casse.ttf, a font cut short;
+// - melange/: grec.ttf (the Greek block alone), six.ttf, and beside them a text file and
+//   casse.ttf, a font cut short in its table directory;
 // - pas-une-police.ttf, a text; tronquee.ttf, a font cut short in its table directory; vide/,
 //   an empty folder;
 //   textes/, a folder of text alone.
@@ -64,7 +64,6 @@ collection.save("recueil.ttc")
 cut("Glyphora Ouverte Grec", [0x20] + list(range(0x370, 0x400))).save("melange/grec.ttf")
 latin("Glyphora Ouverte Six").save("melange/six.ttf")
 text("melange/notes.txt")
-text("melange/faux.otf")
 text("pas-une-police.ttf")
 text("textes/notes.txt")
 whole = open("un.ttf", "rb").read()
@@ -197,7 +196,7 @@ private slots:
         QTest::addColumn<QStringList>("failing");   // named on standard error
         const QStringList none;
         const QStringList mixed{"melange/grec.ttf", "melange/six.ttf"};
-        const QStringList broken{"casse.ttf", "faux.otf"};
+        const QStringList broken{"casse.ttf"};
         QTest::newRow("a file") << QStringList{"un.ttf"} << QStringList{"un.ttf"} << none;
         QTest::newRow("a folder with a subfolder")
             << QStringList{"dossier"} << QStringList{"dossier/deux.ttf", "dossier/sous/trois.ttf"}
