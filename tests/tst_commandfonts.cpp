@@ -18,7 +18,8 @@
 namespace {
 
 // Cut from DejaVu Sans with fontTools, each under a family of its own:
-// - un.ttf; dossier/deux.ttf and dossier/sous/trois.ttf, beside a text file; sept.woff2;
+// - un.ttf, -tiret.ttf; dossier/deux.ttf and dossier/sous/trois.ttf, beside a text file;
+// sept.woff2;
 // - recueil.ttc, a collection of two families;
 // - melange/: grec.ttf (the Greek block alone), six.ttf, and beside them a text file and
 //   casse.ttf, a font cut short in its table directory;
@@ -52,6 +53,7 @@ for sub in ("dossier/sous", "melange", "vide", "textes"):
     os.makedirs(os.path.join(folder, sub))
 os.chdir(folder)
 latin("Glyphora Ouverte Un").save("un.ttf")
+latin("Glyphora Ouverte Tiret").save("-tiret.ttf")
 latin("Glyphora Ouverte Deux").save("dossier/deux.ttf")
 latin("Glyphora Ouverte Trois").save("dossier/sous/trois.ttf")
 woff2 = latin("Glyphora Ouverte Sept")
@@ -211,6 +213,8 @@ private slots:
             << QStringList{"un.ttf", "dossier/", "recueil.ttc", "un.ttf", "dossier/deux.ttf"}
             << QStringList{"un.ttf", "dossier/deux.ttf", "dossier/sous/trois.ttf", "recueil.ttc"}
             << none;
+        QTest::newRow("a name that starts with a dash, after --")
+            << QStringList{"--", "-tiret.ttf"} << QStringList{"./-tiret.ttf"} << none;
         QTest::newRow("an absolute path")
             << QStringList{m_dir.filePath(QStringLiteral("recueil.ttc"))}
             << QStringList{"recueil.ttc"} << none;
