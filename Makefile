@@ -17,12 +17,12 @@ PACKAGE_PACKAGES := dpkg-dev file desktop-file-utils appstream
 # tests' font without Latin letters, a family that several foundries provide (URW's), poppler's
 # tools to read specimen sheets back as text and as pictures, a CJK face for sheets in Chinese,
 # a variable font and a font of many features for the proofs, HarfBuzz's own shaper to compare
-# their glyphs with, and fontconfig's tools (fc-list, fc-cat, fc-scan) to see what it lists,
-# caches and reads.
+# their glyphs with, fontconfig's tools (fc-list, fc-cat, fc-scan) to see what it lists, caches
+# and reads, and fontTools' WOFF2 writer (brotli) for the fonts the command line opens from files.
 TEST_PACKAGES := $(RUN_PACKAGES) $(PACKAGE_PACKAGES) xvfb xauth xdotool x11-utils openbox dbus dbus-daemon \
 	at-spi2-core python3 python3-gi gir1.2-atspi-2.0 imagemagick python3-fonttools \
 	fonts-urw-base35 poppler-utils fonts-noto-cjk fonts-inter-variable fonts-firacode libharfbuzz-bin \
-	fontconfig
+	fontconfig python3-brotli
 # What the reliability checks add: clang with libFuzzer and the sanitizer runtimes, and valgrind.
 FUZZ_PACKAGES := $(RUN_PACKAGES) clang-14 libclang-rt-14-dev
 LEAKCHECK_PACKAGES := $(TEST_PACKAGES) valgrind

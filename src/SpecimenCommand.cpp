@@ -5,13 +5,17 @@
 #include "FamilyFile.h"
 #include "FamilyFilter.h"
 #include "FontCatalogue.h"
+#include "FontFileScan.h"
 #include "Fonts.h"
 #include "FrenchQtTexts.h"
+#include "OpenedFonts.h"
 #include "OutputFile.h"
 #include "ProofSettings.h"
 #include "Specimen.h"
 
 #include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTranslator>
 #include <algorithm>
@@ -88,17 +92,30 @@ QStringList argumentsOf(int argc, char** argv) {
     return arguments;
 }
 
+// Whether an argument that is not Qt's is one of ours, or an option unknown: not a font file or
+// folder ("-" and whatever follows "--" are files).
+bool isOption(QStringView argument) {
+    return argument.startsWith(u'-') && argument != u"-";
+}
+
+const QString endOfOptions = QStringLiteral("--");
+
 // The options, in French; words such as -platform are read as one option, not as letters.
 void defineOptions(QCommandLineParser& parser) {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.setApplicationDescription(
-        QStringLiteral("Montre un texte dans chaque police installée. Sans option, ouvre la "
-                       "fenêtre du programme ; avec --specimen, écrit sans fenêtre la planche "
-                       "d'échantillons en PDF ; avec --list, écrit les familles que la liste "
-                       "montre, une par ligne ; avec --info, écrit les détails d'une famille. Les "
-                       "filtres (--covers, --lang, --mono, --name) "
-                       "ne gardent que les familles qui les passent tous, pour l'une comme pour "
-                       "l'autre."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Montre un texte dans chaque police installée, ou dans celles des fichiers et dossiers de "
+        "polices nommés (avec leurs sous-dossiers), sans les installer. Sans option, ouvre la "
+        "fenêtre du programme, sur ces polices quand des fichiers sont nommés ; avec --specimen, "
+        "écrit sans fenêtre la planche d'échantillons en PDF ; avec --list, écrit les familles "
+        "que la liste montre, une par ligne ; avec --info, écrit les détails d'une famille. Les "
+        "filtres (--covers, --lang, --mono, --name) ne gardent que les familles qui les passent "
+        "tous, pour l'une comme pour l'autre."));
+    parser.addPositionalArgument(
+        QStringLiteral("polices"),
+        QStringLiteral("Les fichiers et dossiers de polices dont les familles sont montrées au "
+                       "lieu des polices installées."),
+        QStringLiteral("[fichier|dossier...]"));
     parser.addOptions({
         {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Affiche cette aide.")},
         {{QStringLiteral("v"), QStringLiteral("version")},
@@ -162,9 +179,22 @@ void defineOptions(QCommandLineParser& parser) {
                         "italique.")},
         {QStringLiteral("families"),
          QStringLiteral("Les familles à montrer, une par ligne, dans un fichier texte UTF-8 (par "
-                        "défaut : toutes les familles installées, comme la liste les montre)."),
+                        "défaut : toutes les familles installées, comme la liste les montre). Ne "
+                        "va pas avec des fichiers de polices."),
          QStringLiteral("fichier")},
     });
+}
+
+void print(FILE* stream, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), stream);
+}
+
+// Each line of the message on a line of its own, after the program's name.
+int fail(ExitCode code, const QString& message, const QString& usage = {}) {
+    for (const QString& line : message.split(u'\n'))
+        print(stderr, QStringLiteral("glyphora: %1\n").arg(line));
+    print(stderr, usage);
+    return code;
 }
 
 // An option's value, refused when empty.
@@ -212,15 +242,62 @@ FamilyFilter readFilter(const QCommandLineParser& parser) {
     return filter;
 }
 
-// The families the list would show: those of the families file, or the installed ones, that pass
-// the filters. Throws BadArgument.
+// The argument that names a file or folder, as the user wrote it; empty for a file found in a
+// folder.
+QString argumentNaming(const QString& path, const QStringList& arguments) {
+    const QFileInfo file(path);
+    for (const QString& argument : arguments) {
+        const QFileInfo named(argument);
+        if (QDir::cleanPath(named.absoluteFilePath()) == QDir::cleanPath(file.absoluteFilePath()) ||
+            (named.exists() && named.canonicalFilePath() == file.canonicalFilePath()))
+            return argument;
+    }
+    return {};
+}
+
+// Reads the fonts of the files and folders named and shows them in place of the installed ones.
+// A folder's font file that fails is named on standard error, and the others are read; a file or
+// folder named that gives no face, or no face at all, throws BadArgument.
+void showNamedFonts(const QStringList& paths) {
+    FontFileScan scan = scanFontFiles(paths);
+    QStringList refused;
+    for (const FontFileProblem& problem : scan.problems) {
+        const QString named = argumentNaming(problem.path, paths);
+        const QString line =
+            QStringLiteral("%1 : %2").arg(named.isEmpty() ? problem.path : named, problem.reason);
+        if (named.isEmpty())
+            print(stderr, QStringLiteral("glyphora: %1\n").arg(line));
+        else
+            refused.append(line);
+    }
+    if (!refused.isEmpty())
+        throw BadArgument{refused.join(u'\n')};
+    if (!showOpenedFonts(std::move(scan)))
+        throw BadArgument{QStringLiteral("aucune police dans %1").arg(paths.join(u", "))};
+}
+
+// The font list: that of the fonts of the files and folders named, or the installed one. Throws
+// BadArgument.
+QStringList fontListOf(const QCommandLineParser& parser) {
+    const QStringList paths = parser.positionalArguments();
+    if (paths.isEmpty())
+        return installedFontList();
+    showNamedFonts(paths);
+    return openedFontList();
+}
+
+// The families the list would show: those of the families file, or those of the font list, that
+// pass the filters. Throws BadArgument.
 QStringList listedFamilies(const QCommandLineParser& parser) {
     const FamilyFilter filter = readFilter(parser);
+    if (parser.isSet(QStringLiteral("families")) && !parser.positionalArguments().isEmpty())
+        throw BadArgument{QStringLiteral("--families ne va pas avec des fichiers ou des dossiers "
+                                         "de polices, qui donnent eux-mêmes les familles")};
     QStringList families;
     try {
         families = parser.isSet(QStringLiteral("families"))
                        ? readFamilyFile(parser.value(QStringLiteral("families")))
-                       : installedFontList();
+                       : fontListOf(parser);
     } catch (const Exception& error) {
         throw BadArgument{error.message()};
     }
@@ -250,12 +327,17 @@ QString readListing(const QCommandLineParser& parser) {
     return listing;
 }
 
-// The list's entry of a family name, matched as the list matches names: ignoring letter case.
-QString listedFamily(const QString& name) {
-    for (const QString& entry : installedFontList())
+// The font list's entry of a family name, matched as the list matches names: ignoring letter
+// case.
+QString listedFamily(const QString& name, const QCommandLineParser& parser) {
+    for (const QString& entry : fontListOf(parser))
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return entry;
-    throw BadArgument{QStringLiteral("la famille « %1 » n'est pas installée").arg(name)};
+    throw BadArgument{parser.positionalArguments().isEmpty()
+                          ? QStringLiteral("la famille « %1 » n'est pas installée").arg(name)
+                          : QStringLiteral("la famille « %1 » n'est dans aucun des fichiers de "
+                                           "polices nommés")
+                                .arg(name)};
 }
 
 // What --info writes, from the parsed options; throws BadArgument.
@@ -263,7 +345,7 @@ QString readInfo(const QCommandLineParser& parser) {
     for (const QString& other : parser.optionNames())
         if (other != u"info" && other != u"bold" && other != u"italic")
             throw BadArgument{QStringLiteral("--info ne va pas avec --%1").arg(other)};
-    const QString family = listedFamily(nonEmptyValue(parser, QStringLiteral("info")));
+    const QString family = listedFamily(nonEmptyValue(parser, QStringLiteral("info")), parser);
     const std::optional<FontFaceFile> face = rowFace(family, styleOf(parser));
     if (!face)
         throw BadArgument{
@@ -336,19 +418,20 @@ SpecimenRequest readRequest(const QCommandLineParser& parser) {
     return request;
 }
 
-void print(FILE* stream, const QString& text) {
-    std::fputs(text.toLocal8Bit().constData(), stream);
-}
-
-int fail(ExitCode code, const QString& message, const QString& usage = {}) {
-    print(stderr, QStringLiteral("glyphora: %1\n%2").arg(message, usage));
-    return code;
-}
-
 } // namespace
 
 bool isCommandLineRun(int argc, char** argv) {
-    return argumentsOf(argc, argv).size() > 1;
+    const QStringList arguments = argumentsOf(argc, argv).mid(1);
+    return std::any_of(arguments.begin(),
+                       std::find(arguments.begin(), arguments.end(), endOfOptions), isOption);
+}
+
+QStringList fontPathsToOpen(int argc, char** argv) {
+    if (isCommandLineRun(argc, argv))
+        return {};
+    QStringList paths = argumentsOf(argc, argv).mid(1);
+    paths.removeOne(endOfOptions);
+    return paths;
 }
 
 int runCommandLine(int argc, char** argv) {
@@ -377,11 +460,6 @@ int runCommandLine(int argc, char** argv) {
         print(stdout, QStringLiteral("glyphora %1\n").arg(QCoreApplication::applicationVersion()));
         return done;
     }
-    if (!parser.positionalArguments().isEmpty())
-        return fail(
-            badArgument,
-            QStringLiteral("argument inattendu : %1").arg(parser.positionalArguments().first()),
-            parser.helpText());
     if (parser.isSet(QStringLiteral("info"))) {
         try {
             print(stdout, readInfo(parser));

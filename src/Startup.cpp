@@ -13,6 +13,20 @@
 #include <QApplication>
 #include <QTimer>
 
+namespace {
+
+// Once the windows are up: the font files and folders named on the command line opened in the
+// main window, then what the filter window asks of the faces shown read on a thread of its own,
+// off the way to the first painted screen. In that order: the opening's dialogs run events, and
+// a reading of the installed faces begun meanwhile would be waited for, then thrown away.
+void afterStartUp(const QStringList& fontPaths) {
+    if (!fontPaths.isEmpty())
+        Formprincipal->openFonts(fontPaths);
+    startReadingInstalledFaceFacts();
+}
+
+} // namespace
+
 void startGlyphora(TApplication& application) {
     TFormLogo* splash = application.own(std::make_unique<TFormLogo>());
     splash->showAndPaint();
@@ -28,6 +42,8 @@ void startGlyphora(TApplication& application) {
 int runGlyphora(int argc, char** argv) {
     if (isCommandLineRun(argc, argv))
         return runCommandLine(argc, argv);
+    // Read before Qt takes its own options out of argv.
+    const QStringList fontPaths = fontPathsToOpen(argc, argv);
     chooseWindowSystem(argc, argv);
     QApplication qtApplication(argc, argv);
     installInterfaceFonts();
@@ -38,8 +54,6 @@ int runGlyphora(int argc, char** argv) {
         application.ShowFatalError(std::current_exception());
         return 1;
     }
-    // What the filter window asks of the installed faces is read on a thread of its own, off
-    // the way to the first painted screen.
-    QTimer::singleShot(0, &startReadingInstalledFaceFacts);
+    QTimer::singleShot(0, [fontPaths] { afterStartUp(fontPaths); });
     return application.Run();
 }

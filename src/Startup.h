@@ -7,7 +7,7 @@ class TApplication;
 void startGlyphora(TApplication& application);
 
 // The whole program: the command line's work when it is asked for (SpecimenCommand.h);
-// otherwise the window system chosen, the interface fonts, the start-up sequence, the event loop
-// and the way out. Returns the exit code: for the windows, 0 after a normal end, 1 after a fatal
-// start-up error.
+// otherwise the window system chosen, the interface fonts, the start-up sequence, the font files
+// and folders named opened in the main window, the event loop and the way out. Returns the exit
+// code: for the windows, 0 after a normal end, 1 after a fatal start-up error.
 int runGlyphora(int argc, char** argv);

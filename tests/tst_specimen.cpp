@@ -1136,9 +1136,9 @@ private slots:
         QTest::newRow("unknown option")
             << QStringList{"--specimen", "a.pdf", "--taille", "12"} << none << 2 << QString()
             << QStringLiteral("glyphora: Option inconnue \"taille\".\n") + usage;
-        QTest::newRow("argument too many")
-            << QStringList{"--specimen", "a.pdf", "b.pdf"} << none << 2 << QString()
-            << QStringLiteral("glyphora: argument inattendu : b.pdf\n") + usage;
+        QTest::newRow("an unknown option among font files")
+            << QStringList{"a.ttf", "--taille", "12"} << none << 2 << QString()
+            << QStringLiteral("glyphora: Option inconnue \"taille\".\n") + usage;
         QTest::newRow("family file missing")
             << QStringList{"--specimen", "a.pdf", "--families", "absent.txt"} << none << 2
             << QString() << QStringLiteral("glyphora: Ne peut ouvrir le fichier absent.txt\n");
@@ -1156,9 +1156,6 @@ private slots:
         QTest::newRow("an unknown letter")
             << QStringList{"-x"} << none << 2 << QString()
             << QStringLiteral("glyphora: Option inconnue \"x\".\n") + usage;
-        QTest::newRow("an argument alone")
-            << QStringList{"a.pdf"} << none << 2 << QString()
-            << QStringLiteral("glyphora: argument inattendu : a.pdf\n") + usage;
         QTest::newRow("Qt's own options, with their values")
             << QStringList{"--version",     "-platform", "offscreen", "-style",   "fusion",
                            "-reverse",      "-session",  "abc",       "-display", ":9",
@@ -1235,7 +1232,7 @@ private slots:
              {"--specimen <fichier>", "--text <texte>", "--size <taille>", "--bold", "--italic",
               "--families <fichier>", "--version", "--list", "--covers <texte>", "--lang <codes>",
               "--mono", "--name <partie>", "--waterfall <tailles>", "--features <liste>",
-              "--axes <liste>"})
+              "--axes <liste>", "[fichier|dossier...]"})
             QVERIFY2(help.contains(QString::fromUtf8(option)), option);
     }
 
@@ -1461,11 +1458,14 @@ sys.exit(done.returncode)
                                 "un programme\n"));
     }
 
-    // Only Qt's own options, with their values, leave the work to the windows.
+    // Only Qt's own options, with their values, and font files and folders leave the work to the
+    // windows, which open the files.
     void qtOptionsGoToTheWindows_data() {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("commandLine");
-        QTest::newRow("none") << QStringList() << false;
+        QTest::addColumn<QStringList>("fontPaths");
+        const QStringList none;
+        QTest::newRow("none") << QStringList() << false << none;
         QTest::newRow("Qt's own") << QStringList{"-platform",
                                                  "xcb",
                                                  "-platformpluginpath",
@@ -1506,18 +1506,30 @@ sys.exit(done.returncode)
                                                  "-widgetcount",
                                                  "-qmljsdebugger=port:1",
                                                  "-testability"}
-                                  << false;
+                                  << false << none;
         QTest::newRow("Qt's own, with two dashes")
-            << QStringList{"--platform", "xcb", "--style=fusion", "--reverse"} << false;
-        QTest::newRow("ours") << QStringList{"--specimen", "a.pdf"} << true;
+            << QStringList{"--platform", "xcb", "--style=fusion", "--reverse"} << false << none;
+        QTest::newRow("ours") << QStringList{"--specimen", "a.pdf"} << true << none;
         QTest::newRow("the filter on names, with two dashes")
-            << QStringList{"--list", "--name", "n"} << true;
-        QTest::newRow("the filter on names alone") << QStringList{"--name", "n"} << true;
-        QTest::newRow("a mistyped option") << QStringList{"--speciment", "a.pdf"} << true;
-        QTest::newRow("an unknown letter") << QStringList{"-x"} << true;
+            << QStringList{"--list", "--name", "n"} << true << none;
+        QTest::newRow("the filter on names alone") << QStringList{"--name", "n"} << true << none;
+        QTest::newRow("a mistyped option") << QStringList{"--speciment", "a.pdf"} << true << none;
+        QTest::newRow("an unknown letter") << QStringList{"-x"} << true << none;
         QTest::newRow("an unknown option after Qt's")
-            << QStringList{"-style", "fusion", "--inconnue"} << true;
-        QTest::newRow("an argument") << QStringList{"a.pdf"} << true;
+            << QStringList{"-style", "fusion", "--inconnue"} << true << none;
+        QTest::newRow("an argument") << QStringList{"a.pdf"} << false << QStringList{"a.pdf"};
+        QTest::newRow("files and folders among Qt's options")
+            << QStringList{"-style", "fusion", "a.ttf", "/polices/", "-reverse", "b c.otf"} << false
+            << QStringList{"a.ttf", "/polices/", "b c.otf"};
+        QTest::newRow("a file named -")
+            << QStringList{"-", "a.ttf"} << false << QStringList{"-", "a.ttf"};
+        QTest::newRow("files after --, one starting with a dash")
+            << QStringList{"a.ttf", "--", "-b.ttf", "--"} << false
+            << QStringList{"a.ttf", "-b.ttf", "--"};
+        QTest::newRow("an option after the files")
+            << QStringList{"a.ttf", "b.ttf", "--list"} << true << none;
+        QTest::newRow("an unknown option among the files")
+            << QStringList{"a.ttf", "--inconnue", "b.ttf"} << true << none;
     }
     void qtOptionsGoToTheWindows() {
         QFETCH(QStringList, arguments);
@@ -1528,6 +1540,7 @@ sys.exit(done.returncode)
         for (QByteArray& argument : bytes)
             argv.push_back(argument.data());
         QTEST(isCommandLineRun(int(argv.size()), argv.data()), "commandLine");
+        QTEST(fontPathsToOpen(int(argv.size()), argv.data()), "fontPaths");
     }
 
     // The window never waits for a reader: a pipe nobody reads gets an error box at once, and

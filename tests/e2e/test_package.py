@@ -1,5 +1,7 @@
 """The Debian package: built with CPack, unpacked into a scratch root, and the program started the
-way its desktop launcher starts it (its Exec command, in its Path folder).
+way its desktop launcher starts it (its Exec command, in its Path folder); the font types its
+launcher and its AppStream data declare, each known to the shared MIME database and read by the
+packaged program.
 
 Needs GLYPHORA_BUILD_DIR (a configured and built tree) and FONTCONFIG_FILE. Run from this folder:
     /usr/bin/python3 -m unittest -v test_package
@@ -13,11 +15,53 @@ import shutil
 import subprocess
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
+
+from gi.repository import Gio
 
 from glyphora_session import MAIN_TITLE, GlyphoraSession, find_all, row_names
 
 LAUNCHER = "usr/share/applications/example.orvak.Glyphora.desktop"
 METAINFO = "usr/share/metainfo/example.orvak.Glyphora.metainfo.xml"
+DEJAVU = "/usr/share/fonts/truetype/dejavu/"
+
+# A file of each font type the program opens, made in a folder: its name there, and how.
+COLLECTION_SCRIPT = """
+import sys
+from fontTools.ttLib import TTFont
+from fontTools.ttLib.ttCollection import TTCollection
+collection = TTCollection()
+collection.fonts = [TTFont(path) for path in sys.argv[2:]]
+collection.save(sys.argv[1])
+"""
+
+
+def make_sample(folder, media_type):
+    if media_type == "font/ttf":
+        return shutil.copy(DEJAVU + "DejaVuSans.ttf", os.path.join(folder, "sample.ttf"))
+    if media_type == "font/otf":
+        return shutil.copy("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf",
+                           os.path.join(folder, "sample.otf"))
+    if media_type == "font/collection":
+        path = os.path.join(folder, "sample.ttc")
+        subprocess.run(["/usr/bin/python3", "-c", COLLECTION_SCRIPT, path,
+                        DEJAVU + "DejaVuSans.ttf", DEJAVU + "DejaVuSerif.ttf"],
+                       check=True, timeout=120)
+        return path
+    raise AssertionError("no sample of " + media_type)
+
+
+def fontconfig_reading(path, format):
+    listing = subprocess.run(["fc-scan", "--format", format, path], check=True,
+                             capture_output=True, text=True, timeout=60).stdout
+    return set(listing.splitlines())
+
+
+def embedded_fonts(pdf):
+    """The names of the fonts a PDF embeds, without the tag of a subset ("ABCDEF+")."""
+    listing = subprocess.run(["pdffonts", pdf], check=True, capture_output=True, text=True,
+                             timeout=60).stdout
+    return {line.split()[0].split("+")[-1] for line in listing.splitlines()[2:] if line}
 
 
 def build_package(build_dir):
@@ -60,9 +104,40 @@ class PackageTest(unittest.TestCase):
         subprocess.run(["appstreamcli", "validate", "--no-net", os.path.join(self.root, METAINFO)],
                        check=True, capture_output=True, timeout=60)
         entry = self.launcher()
-        self.assertEqual(entry["Exec"], "glyphora")
+        self.assertEqual(entry["Exec"], "glyphora %F")
         self.assertEqual(entry["Path"], "/usr/share/glyphora")
         self.assertEqual(entry["Icon"], "glyphora")
+
+    def declared_types(self):
+        return [media_type for media_type in self.launcher()["MimeType"].split(";") if media_type]
+
+    def test_metainfo_provides_the_launcher_types(self):
+        provides = ElementTree.parse(os.path.join(self.root, METAINFO)).getroot().find("provides")
+        self.assertEqual([element.text for element in provides.findall("mediatype")],
+                         self.declared_types())
+
+    def test_declared_types_are_files_it_reads(self):
+        self.assertTrue(self.declared_types())
+        binary = os.path.join(self.root, "usr/bin/glyphora")
+        with tempfile.TemporaryDirectory() as folder:
+            for media_type in self.declared_types():
+                with self.subTest(media_type=media_type):
+                    sample = make_sample(folder, media_type)
+                    # The shared MIME database's own name for it, not an alias.
+                    with open(sample, "rb") as file:
+                        guessed, _ = Gio.content_type_guess(sample, file.read(4096))
+                    self.assertEqual(guessed, media_type)
+                    listing = subprocess.run([binary, "--list", sample], capture_output=True,
+                                             text=True, timeout=120)
+                    self.assertEqual(listing.returncode, 0, listing.stderr)
+                    self.assertEqual(set(listing.stdout.splitlines()),
+                                     fontconfig_reading(sample, "%{family[0]}\n"))
+                    # Its sheet draws every face of the file from the file itself.
+                    sheet = os.path.join(folder, "sheet.pdf")
+                    subprocess.run([binary, "--specimen", sheet, sample], check=True,
+                                   capture_output=True, timeout=120)
+                    self.assertLessEqual(fontconfig_reading(sample, "%{postscriptname}\n"),
+                                         embedded_fonts(sheet))
 
     @unittest.skipUnless(os.geteuid() == 0, "apt-get can only plan an installation as root")
     def test_apt_get_can_install_it(self):
@@ -73,7 +148,8 @@ class PackageTest(unittest.TestCase):
 
     def test_starts_from_its_launcher(self):
         entry = self.launcher()
-        command = shlex.split(entry["Exec"])
+        # Started with no file: its field code for files stands for none.
+        command = [word for word in shlex.split(entry["Exec"]) if word != "%F"]
         binary = os.path.join(self.root, "usr/bin", command[0])
         # The launcher's folder, inside the scratch root the package was unpacked into.
         workdir = os.path.join(self.root, entry["Path"].lstrip("/"))
