@@ -1,6 +1,7 @@
 #include "Startup.h"
 
 #include "Application.h"
+#include "ErrorGuard.h"
 #include "FamilyFilter.h"
 #include "Fonts.h"
 #include "SpecimenCommand.h"
@@ -21,7 +22,7 @@ namespace {
 // a reading of the installed faces begun meanwhile would be waited for, then thrown away.
 void afterStartUp(const QStringList& fontPaths) {
     if (!fontPaths.isEmpty())
-        Formprincipal->openFonts(fontPaths);
+        runGuarded([&] { Formprincipal->openFonts(fontPaths); });
     startReadingInstalledFaceFacts();
 }
 

@@ -16,6 +16,7 @@ import unittest
 
 import test_windows
 from glyphora_session import (
+    MAIN_TITLE,
     find_all,
     has_state,
     name_of,
@@ -81,3 +82,34 @@ class OpenedFontsTest(WindowManagerTestCase):
 
         self.menu_command("Fichier", "Polices installées")
         wait_for(lambda: row_names(self.fonts) == installed, message="the installed fonts back")
+
+
+class StartedWithFontsTest(WindowManagerTestCase):
+    """glyphora FILE|DIR... as a file manager starts it: each test starts the program itself."""
+
+    arguments = ()
+
+    def setUp(self):
+        pass
+
+    def program_arguments(self):
+        return self.arguments
+
+    def test_started_with_a_folder_and_a_file(self):
+        self.arguments = (fonts_folder, os.path.join(fonts_folder, "Ardoise.ttf"))
+        self.start_program()
+        wait_for(lambda: row_names(self.fonts) == OPENED_FAMILIES,
+                 message=f"the list of {OPENED_FAMILIES}, not {row_names(self.fonts)}")
+
+    def test_started_with_only_bad_files(self):
+        # The error box takes the focus the main window would get: started here by hand.
+        workdir = test_windows.scratch_workdir(self, with_icon=True)
+        program = session.launch(workdir, args=(os.path.join(fonts_folder, "LISEZMOI.txt"),))
+        self.addCleanup(program.kill)
+        box = program.wait_window("Glyphora")
+        self.assertTrue(any("LISEZMOI.txt" in name_of(label)
+                            for label in find_all(box, "label")), "the file named in the box")
+        session.key("Return")
+        wait_for(lambda: program.window("Glyphora") is None, message="the box closed")
+        main = program.wait_window(MAIN_TITLE)
+        self.assertIn("DejaVu Sans", row_names(program.wait_find("list", "Fonts", within=main)))

@@ -235,10 +235,15 @@ class ProgramTestCase(unittest.TestCase):
         """What the program's environment adds to the session's (see GlyphoraSession.launch)."""
         return None
 
+    def program_arguments(self):
+        """The program's command-line arguments."""
+        return ()
+
     def start_program(self):
         """Starts (another run of) the program and waits for its main window."""
         self.workdir = scratch_workdir(self, with_icon=True)
-        self.program = session.launch(self.workdir, env=self.program_environment())
+        self.program = session.launch(self.workdir, env=self.program_environment(),
+                                      args=self.program_arguments())
         self.addCleanup(self.program.kill)
         self.main = self.program.wait_window(MAIN_TITLE)
         self.main_x = self.program.wait_x_window(TITLE_PATTERN)
