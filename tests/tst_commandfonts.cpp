@@ -1,5 +1,6 @@
 #include "FontCatalogue.h"
 #include "FontFileScan.h"
+#include "PdfReading.h"
 #include "RunProgram.h"
 
 #include <QCollator>
@@ -115,28 +116,6 @@ QStringList familiesAsListed(const QString& folder, const QStringList& files) {
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     std::sort(families.begin(), families.end(), collator);
     return families;
-}
-
-// The names of the fonts a PDF embeds, without the tag that marks a font's subset ("ABCDEF+").
-QSet<QString> fontsOf(const QString& pdf) {
-    QByteArray listing;
-    if (run(QStringLiteral("pdffonts"), {pdf}, &listing) != 0)
-        return {};
-    static const QRegularExpression subsetTag(QStringLiteral("^[A-Z]{6}\\+"));
-    QSet<QString> fonts;
-    for (const QString& line : QString::fromUtf8(listing).split(u'\n').mid(2))
-        if (!line.isEmpty())
-            fonts.insert(line.section(u' ', 0, 0).remove(subsetTag));
-    return fonts;
-}
-
-QStringList linesOfText(const QString& pdf) {
-    QByteArray text;
-    if (run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")},
-            &text) != 0)
-        return {};
-    return QString::fromUtf8(text).split(QRegularExpression(QStringLiteral("[\n\f]")),
-                                         Qt::SkipEmptyParts);
 }
 
 // Whether a line of the sheet is the head of a family's block: its name, and the characters its
@@ -348,11 +327,11 @@ private slots:
         QCOMPARE(done.exitCode, 0);
         QCOMPARE(done.errors, problemLines(scanFontFiles(paths).problems));
         const QString pdf = m_dir.filePath(sheet);
-        const QSet<QString> embedded = fontsOf(pdf);
+        const QStringList embedded = fontsOf(pdf);
         for (const QString& face :
              fontconfigReading(m_dir.path(), fontFiles, QStringLiteral("%{postscriptname}\n")))
             QVERIFY2(embedded.contains(face), qPrintable(face));
-        const QStringList text = linesOfText(pdf);
+        const QStringList text = textOf(pdf);
         for (const QString& family : familiesAsListed(m_dir.path(), fontFiles))
             QVERIFY2(hasBlockOf(text, family), qPrintable(family));
         for (const QString& installed : installedFontList())

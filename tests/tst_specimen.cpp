@@ -7,6 +7,7 @@
 #include "FontFolderMain.h"
 #include "ModalDriver.h"
 #include "OutputFile.h"
+#include "PdfReading.h"
 #include "Pixels.h"
 #include "RunProgram.h"
 #include "Specimen.h"
@@ -158,30 +159,6 @@ std::optional<int> writeSpecimenFile(const QStringList& families, const SampleSe
                                      const QString& path, const SpecimenProgress& progress = {}) {
     OutputFile output(path, OutputFile::Waiting::never);
     return writeSpecimen(families, settings, output, progress);
-}
-
-// The sheet's text as pdftotext reads it, in the order it is drawn: on each page the footer, then
-// each block's name line and its sample.
-QStringList textOf(const QString& pdf) {
-    QByteArray text;
-    if (run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")},
-            &text) != 0)
-        return {};
-    return QString::fromUtf8(text).split(QRegularExpression(QStringLiteral("[\n\f]")),
-                                         Qt::SkipEmptyParts);
-}
-
-// The names of the fonts the sheet embeds, without the tag that marks a font's subset
-// ("ABCDEF+").
-QStringList fontsOf(const QString& pdf) {
-    QByteArray listing;
-    run(QStringLiteral("pdffonts"), {pdf}, &listing);
-    static const QRegularExpression subsetTag(QStringLiteral("^[A-Z]{6}\\+"));
-    QStringList fonts;
-    for (const QString& line : QString::fromUtf8(listing).split(u'\n').mid(2))
-        if (!line.isEmpty())
-            fonts.append(line.section(u' ', 0, 0).remove(subsetTag));
-    return fonts;
 }
 
 // The sheet's text in reading order, as a reader's search and copy get it: pdftotext without

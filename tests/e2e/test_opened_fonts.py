@@ -18,7 +18,6 @@ import test_windows
 from glyphora_session import (
     MAIN_TITLE,
     find_all,
-    has_state,
     name_of,
     row_names,
     start_module_session,
@@ -28,6 +27,7 @@ from glyphora_session import (
 from test_window_manager import WindowManagerTestCase
 
 FOLDER_DIALOG_TITLE = "Ouvrir un dossier de polices"
+FOLDER_FIELD = "Dossier :"
 OPENED_FAMILIES = ["Glyphora Ardoise", "Glyphora Basalte"]
 SHOTS_DIR = os.environ.get("GLYPHORA_SHOTS_DIR", "/tmp/glyphora-shots")
 
@@ -61,16 +61,7 @@ class OpenedFontsTest(WindowManagerTestCase):
         wait_for(lambda: text_of(self.text_box) == "Ardoise 123", message="the sample text")
 
         self.menu_command("Fichier", "Ouvrir un dossier de polices...")
-        dialog = self.program.wait_window(FOLDER_DIALOG_TITLE, role="dialog")
-        name_field = wait_for(lambda: next((field for field in find_all(dialog, "text")
-                                            if has_state(field, "focused")), None),
-                              message="the focus in the folder's name field")
-        session.key("ctrl+a")
-        session.type_text(fonts_folder)
-        wait_for(lambda: text_of(name_field) == fonts_folder, message="the folder's path typed")
-        session.key("Return")
-        wait_for(lambda: self.program.window(FOLDER_DIALOG_TITLE, role="dialog") is None,
-                 message="the folder dialog to close")
+        self.answer_file_dialog(FOLDER_DIALOG_TITLE, None, fonts_folder, field=FOLDER_FIELD)
 
         wait_for(lambda: row_names(self.fonts) == OPENED_FAMILIES,
                  message=f"the list of {OPENED_FAMILIES}, not {row_names(self.fonts)}")

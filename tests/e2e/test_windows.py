@@ -312,13 +312,15 @@ class ProgramTestCase(unittest.TestCase):
                          start[1] + (end[1] - start[1]) * step // steps)
         session.xdotool("mouseup", 1)
 
-    def answer_file_dialog(self, title, file_type, path):
-        """Types path into the file dialog that opens, titled title and showing file_type, in
-        place of any name it holds, and presses Enter; returns once the dialog has closed."""
+    def answer_file_dialog(self, title, file_type, path, field=FILE_NAME_FIELD):
+        """Types path into the file dialog that opens, titled title and showing file_type (a
+        folder dialog shows none), in place of any name it holds, and presses Enter; returns once
+        the dialog has closed."""
         dialog = self.program.wait_window(title, role="dialog")
-        self.assertIsNotNone(self.program.find("combo box", file_type, within=dialog))
+        if file_type is not None:
+            self.assertIsNotNone(self.program.find("combo box", file_type, within=dialog))
         # The dialog's own focus: a list of another window may still read as focused.
-        name_field = self.program.wait_find("text", FILE_NAME_FIELD, within=dialog)
+        name_field = self.program.wait_find("text", field, within=dialog)
         wait_for(lambda: has_state(name_field, "focused"), message="the focus in the name field")
         session.key("ctrl+a")
         session.type_text(path)
