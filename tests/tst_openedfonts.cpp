@@ -14,10 +14,13 @@
 #include "UserFontInstall.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -220,6 +223,31 @@ private slots:
         Formprincipal->showCharacterMap(QStringLiteral("Glyphora Basalte"));
         QCOMPARE(Formprincipal->FormCaracteres->map().characters().size(), 0);
         Formprincipal->openProof({QStringLiteral("Glyphora Basalte")});
+    }
+
+    // A long reading shows its progress, and stopped there it changes nothing.
+    void aLongReadingCanBeStopped() {
+        QTemporaryDir folder;
+        QVERIFY(QFile::copy(m_fonts.file("fonts/sub/Basalte.ttf"), folder.filePath("Basalte.ttf")));
+        for (int i = 0; i < 20000; ++i)
+            writeFile(folder.filePath(QString::asprintf("note-%05d.txt", i)), "note");
+        QString shown;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<QProgressDialog*>(window);
+                    progress && progress->isVisible() && shown.isNull()) {
+                    shown = progress->windowTitle();
+                    progress->cancel();
+                }
+        });
+        watch.start(10);
+        Formprincipal->openFonts({folder.path()});
+        watch.stop();
+        QCOMPARE(shown, QStringLiteral("Ouvrir des polices"));
+        QVERIFY(!openedFontsShown());
+        QCOMPARE(listed(), Screen->Fonts);
+        QCOMPARE(m_app->boxes.size(), 0);
     }
 
     // What the filter window asks is answered from the opened faces.
