@@ -15,7 +15,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QPainter>
 #include <QProgressDialog>
 #include <QTemporaryDir>
@@ -223,6 +226,29 @@ private slots:
         Formprincipal->showCharacterMap(QStringLiteral("Glyphora Basalte"));
         QCOMPARE(Formprincipal->FormCaracteres->map().characters().size(), 0);
         Formprincipal->openProof({QStringLiteral("Glyphora Basalte")});
+    }
+
+    // Font files dropped on the main window are opened; a drop of anything else is refused.
+    void aDropOnTheWindowOpensItsFiles() {
+        const auto drop = [](const QList<QUrl>& urls) {
+            QMimeData data;
+            data.setUrls(urls);
+            const QPoint at = Formprincipal->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(Formprincipal, &enter);
+            if (!enter.isAccepted())
+                return false;
+            QDropEvent dropped(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(Formprincipal, &dropped);
+            return dropped.isAccepted();
+        };
+        QVERIFY(Formprincipal->acceptDrops());
+        QVERIFY(!drop({QUrl(QStringLiteral("https://example.org/Ardoise.ttf"))}));
+        QVERIFY(drop({QUrl::fromLocalFile(m_fonts.file("fonts/sub/Basalte.ttf")),
+                      QUrl::fromLocalFile(m_fonts.file("fonts/sub/Craies.ttc"))}));
+        QTRY_VERIFY(openedFontsShown());
+        QCOMPARE(listed(),
+                 (QStringList{"Glyphora Basalte", "Glyphora Craie", "Glyphora Craie Douce"}));
     }
 
     // A long reading shows its progress, and stopped there it changes nothing.
