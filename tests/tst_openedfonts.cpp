@@ -3,6 +3,7 @@
 
 #include "AppFixture.h"
 #include "Caracteres.h"
+#include "Epreuve.h"
 #include "FamilyFilter.h"
 #include "FileDialogAnswer.h"
 #include "FontCatalogue.h"
@@ -10,6 +11,7 @@
 #include "MadeFonts.h"
 #include "OpenedFonts.h"
 #include "Pixels.h"
+#include "ProofView.h"
 #include "Screen.h"
 #include "UserFontInstall.h"
 
@@ -304,6 +306,15 @@ private slots:
         // fontTools names the made face's PostScript name from its family and style.
         QVERIFY2(listing.contains("DejaVuSans-Regular"), listing.constData());
         QVERIFY2(!listing.contains("DejaVuSans "), listing.constData());
+    }
+
+    // The proof of an opened family is drawn from its opened face.
+    void theProofIsOfTheOpenedFace() {
+        Formprincipal->openFonts({m_fonts.file("fonts/sub/Craies.ttc")});
+        Formprincipal->openProof({QStringLiteral("Glyphora Craie Douce")});
+        const QList<TProofBlock*>& blocks = Formprincipal->FormEpreuve->View->blocks();
+        QCOMPARE(blocks.size(), 1);
+        QVERIFY(blocks[0]->waterfall().has_value());
     }
 
     // "Polices installées" and "Installer pour moi" are offered only while fonts are open, the
