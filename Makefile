@@ -5,10 +5,11 @@ CMAKE_FLAGS ?=
 # What building and running the program needs (Pango and cairo lay out and write the specimen sheet;
 # a window follows the X server's notices of its frame through xcb; ICU names the languages the
 # filters offer; HarfBuzz reads the faces' OpenType features and variable axes; qpdf joins the
-# parts a long sheet is written in).
+# parts a long sheet is written in; Google's WOFF 2 library unpacks web fonts the user opens).
 RUN_PACKAGES := cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev \
 	libfontconfig-dev qt6-qpa-plugins qt6-base-private-dev qt6-translations-l10n fonts-liberation fonts-dejavu-core \
-	libpango1.0-dev libcairo2-dev libxcb1-dev libicu-dev libharfbuzz-dev libqpdf-dev libfreetype-dev
+	libpango1.0-dev libcairo2-dev libxcb1-dev libicu-dev libharfbuzz-dev libqpdf-dev libfreetype-dev \
+	libwoff-dev
 # What packaging and checking the launcher and the AppStream data need.
 PACKAGE_PACKAGES := dpkg-dev file desktop-file-utils appstream
 # What the tests add: the packaging tools (the package is built, unpacked and started), a

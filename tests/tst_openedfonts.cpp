@@ -10,6 +10,7 @@
 #include "FontFolderMain.h"
 #include "MadeFonts.h"
 #include "OpenedFonts.h"
+#include "PdfReading.h"
 #include "Pixels.h"
 #include "ProofView.h"
 #include "Screen.h"
@@ -41,7 +42,11 @@ struct FontFolder {
         makeFonts({{file("fonts/Ardoise.ttf"), "Glyphora Ardoise"},
                    {file("fonts/Ardoise-Bold.ttf"), "Glyphora Ardoise", "Bold", 500},
                    {file("fonts/sub/Basalte.ttf"), "Glyphora Basalte"},
-                   {file("clash/DejaVuSans.ttf"), "DejaVu Sans", "Regular", 900}});
+                   {file("clash/DejaVuSans.ttf"), "DejaVu Sans", "Regular", 900},
+                   {file("web/Toile.woff2"), "Glyphora Toile", "Regular", 400},
+                   {file("web/Lin.woff"), "Glyphora Lin", "Regular", 200},
+                   {file("sfnt/Toile.ttf"), "Glyphora Toile", "Regular", 400},
+                   {file("sfnt/Lin.ttf"), "Glyphora Lin", "Regular", 200}});
         makeCollection(file("fonts/sub/Craies.ttc"),
                        {{{}, "Glyphora Craie"}, {{}, "Glyphora Craie Douce"}});
         writeFile(file("fonts/LISEZMOI.txt"), "Des polices pour les tests.\n");
@@ -315,6 +320,54 @@ private slots:
         const QList<TProofBlock*>& blocks = Formprincipal->FormEpreuve->View->blocks();
         QCOMPARE(blocks.size(), 1);
         QVERIFY(blocks[0]->waterfall().has_value());
+    }
+
+    // A web font is drawn everywhere as the same font in an sfnt file is: its rows, its glyphs
+    // as fontTools reads them, its sheet and its proof; installing it copies the web font itself.
+    void webFontsAreDrawnAsTheirSfnt_data() {
+        QTest::addColumn<QString>("webFont");
+        QTest::addColumn<QString>("sfnt");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("WOFF 2") << "web/Toile.woff2"
+                                << "sfnt/Toile.ttf"
+                                << "Glyphora Toile";
+        QTest::newRow("WOFF") << "web/Lin.woff"
+                              << "sfnt/Lin.ttf"
+                              << "Glyphora Lin";
+    }
+    void webFontsAreDrawnAsTheirSfnt() {
+        QFETCH(QString, webFont);
+        QFETCH(QString, sfnt);
+        QFETCH(QString, family);
+        Formprincipal->openFonts({m_fonts.file(sfnt)});
+        const QImage fromSfnt = paintedRow(family);
+        Formprincipal->openFonts({m_fonts.file(webFont)});
+        QCOMPARE(m_app->boxes.size(), 0);
+        QCOMPARE(listed(), QStringList{family});
+        QCOMPARE(paintedRow(family), fromSfnt);
+        QCOMPARE(openedFilesOf(family), QStringList{m_fonts.file(webFont)});
+
+        const QString unpacked = QFile::decodeName(rowFace(family, {})->path);
+        QCOMPARE(run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(
+import sys
+from fontTools.ttLib import TTFont
+a, b = TTFont(sys.argv[1]), TTFont(sys.argv[2])
+assert a.getGlyphOrder() == b.getGlyphOrder()
+for name in a.getGlyphOrder():
+    assert a["glyf"][name].getCoordinates(a["glyf"])[0] == b["glyf"][name].getCoordinates(b["glyf"])[0]
+assert a["cmap"].getBestCmap() == b["cmap"].getBestCmap()
+)"),
+                                                          unpacked, m_fonts.file(sfnt)}),
+                 0);
+
+        Formprincipal->openProof({family});
+        QVERIFY(Formprincipal->FormEpreuve->View->blocks()[0]->waterfall().has_value());
+        const QString pdf = m_fonts.file("web.pdf");
+        {
+            FileDialogAnswer answer(pdf);
+            Formprincipal->ExporterenPDF1Click();
+        }
+        QVERIFY(fontsOf(pdf).contains(QString(family).remove(u' ') + "-Regular"));
     }
 
     // "Polices installées" and "Installer pour moi" are offered only while fonts are open, the

@@ -1,6 +1,7 @@
 #include "FontFileScan.h"
 
 #include "FileFontBytes.h"
+#include "WebFontUnpacking.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -62,9 +63,9 @@ bool hasFontFileName(const QByteArray& name) {
 
 // A WOFF or WOFF 2 file: an sfnt compressed, which FreeType unpacks whole and refuses when cut
 // short.
-bool isWebFont(FontBytes& bytes) {
+std::optional<WebFont> webFontIn(FontBytes& bytes) {
     const uchar* start = bytes.read(0, 4);
-    return start && (std::memcmp(start, "wOFF", 4) == 0 || std::memcmp(start, "wOF2", 4) == 0);
+    return start ? webFontOf(start) : std::nullopt;
 }
 
 // A file or folder as the file system knows it, whatever path reaches it.
@@ -232,21 +233,38 @@ private:
             fail(path, reason::cutShort, reached);
             return;
         }
+        const std::optional<WebFont> webFont = webFontIn(bytes);
+        const QByteArray read = webFont ? unpacked(*webFont, path) : path;
         FcFontSet* faces = m_scan.faces.get();
         const int before = faces->nfont;
-        FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.constData()), -1, nullptr, nullptr,
+        FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(read.constData()), -1, nullptr, nullptr,
                            faces);
         // A file laid out as an sfnt, or a web font, in which FreeType finds no face is a damaged
         // font; one that lost its last name meanwhile, a file removed before FreeType came to it.
-        if (faces->nfont > before)
+        if (faces->nfont > before) {
             m_scan.files.append(QFile::decodeName(path));
-        else if (::fstat(file.get(), &status) == 0 && status.st_nlink == 0)
+            if (read != path)
+                m_scan.webFontsByUnpacked.insert(QFile::decodeName(read), QFile::decodeName(path));
+        } else if (::fstat(file.get(), &status) == 0 && status.st_nlink == 0)
             addProblem(path, reason::missing);
         else
-            fail(path,
-                 layout == SfntLayout::Whole || isWebFont(bytes) ? reason::cutShort
-                                                                 : reason::notFont,
+            fail(path, layout == SfntLayout::Whole || webFont ? reason::cutShort : reason::notFont,
                  reached);
+    }
+
+    // The sfnt file unpacked from a web font, in the reading's folder for them; the web font
+    // itself when it cannot be unpacked (FreeType may still read it, for the rows).
+    QByteArray unpacked(WebFont kind, const QByteArray& path) {
+        if (!m_scan.unpackedFolder)
+            m_scan.unpackedFolder = std::make_shared<const QTemporaryDir>(
+                QDir::temp().filePath(QStringLiteral("glyphora-polices-web-XXXXXX")));
+        if (!m_scan.unpackedFolder->isValid())
+            return path;
+        const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+        const QByteArray unpackedPath = QFile::encodeName(m_scan.unpackedFolder->path()) + '/' +
+                                        QByteArray::number(m_scan.webFontsByUnpacked.size() + 1) +
+                                        '-' + name + ".sfnt";
+        return unpackWebFont(kind, path, unpackedPath) ? unpackedPath : path;
     }
 
     void fail(const QByteArray& path, const QString& why, Reached reached) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <fontconfig/fontconfig.h>
 #include <functional>
 #include <memory>
@@ -35,6 +37,10 @@ struct FontFileScan {
     QList<FontFileProblem> problems;
     // The user stopped the reading: faces and files hold what was read until then.
     bool cancelled = false;
+    // A web font's faces are read from an sfnt file unpacked from it (WebFontUnpacking.h), in a
+    // folder of its own kept as long as the reading is: the web font's path by the unpacked one.
+    QHash<QString, QString> webFontsByUnpacked;
+    std::shared_ptr<const QTemporaryDir> unpackedFolder;
 };
 
 // Told how far the reading has gone: the paths read and those found so far (named, or listed in

@@ -144,7 +144,8 @@ QStringList openedFilesOf(const QString& family) {
         FcChar8* file = nullptr;
         if (hasFamilyAmong(faces->fonts[i], wanted) &&
             FcPatternGetString(faces->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
-            const QString path = QFile::decodeName(reinterpret_cast<const char*>(file));
+            QString path = QFile::decodeName(reinterpret_cast<const char*>(file));
+            path = opened().scan.webFontsByUnpacked.value(path, path);
             if (!files.contains(path))
                 files.append(path);
         }

@@ -31,7 +31,8 @@ bool openedFontsShown();
 // "Default": the families of the opened faces.
 QStringList openedFontList();
 
-// The opened files that hold faces of a family (any of its names), in the order read.
+// The opened files that hold faces of a family (any of its names), in the order read: a web
+// font's own file, not the one unpacked from it.
 QStringList openedFilesOf(const QString& family);
 
 // The font list shown: the opened one while opened fonts are shown, else the installed one built

@@ -34,6 +34,13 @@ collection = TTCollection()
 collection.fonts = [TTFont(path) for path in sys.argv[2:]]
 collection.save(sys.argv[1])
 """
+WEB_FONT_SCRIPT = """
+import sys
+from fontTools.ttLib import TTFont
+font = TTFont(sys.argv[2])
+font.flavor = sys.argv[3]
+font.save(sys.argv[1])
+"""
 
 
 def make_sample(folder, media_type):
@@ -47,6 +54,12 @@ def make_sample(folder, media_type):
         subprocess.run(["/usr/bin/python3", "-c", COLLECTION_SCRIPT, path,
                         DEJAVU + "DejaVuSans.ttf", DEJAVU + "DejaVuSerif.ttf"],
                        check=True, timeout=120)
+        return path
+    if media_type in ("font/woff", "font/woff2"):
+        flavor = media_type.split("/")[1]
+        path = os.path.join(folder, "sample." + flavor)
+        subprocess.run(["/usr/bin/python3", "-c", WEB_FONT_SCRIPT, path,
+                        DEJAVU + "DejaVuSans.ttf", flavor], check=True, timeout=120)
         return path
     raise AssertionError("no sample of " + media_type)
 

@@ -5,7 +5,7 @@ different ink.
     make_fonts.py COLLECTION|- PATH FAMILY STYLE BAR_WIDTH [PATH FAMILY STYLE BAR_WIDTH ...]
 
 With a collection's path in place of "-", the fonts are put together into it instead of being
-written each into its own path.
+written each into its own path. A path ending in .woff or .woff2 gets a web font of that kind.
 """
 import sys
 from fontTools.fontBuilder import FontBuilder
@@ -48,6 +48,9 @@ for i in range(0, len(fonts), 4):
     path, family, style, bar = fonts[i:i + 4]
     font = build(family, style, int(bar))
     if collection == "-":
+        for flavor in ("woff", "woff2"):
+            if path.endswith("." + flavor):
+                font.flavor = flavor
         font.save(path)
     built.append(font)
 if collection != "-":
