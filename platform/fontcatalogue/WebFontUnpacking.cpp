@@ -29,8 +29,9 @@ struct Table {
     QByteArray data;
 };
 
-// The most an unpacked font may hold: far more than any real font, less than a mistake costs.
-constexpr qint64 largestUnpackedFont = 256ll * 1024 * 1024;
+// The most an unpacked web font may hold: several times the largest web fonts (CJK ones unpack to
+// some 20 MB), less than a mistake costs.
+constexpr qint64 largestUnpackedFont = 100ll * 1024 * 1024;
 constexpr quint32 headTag = 0x68656164;         // 'head'
 constexpr int headChecksumAdjustmentOffset = 8; // in the 'head' table
 constexpr quint32 checksumMagic = 0xB1B0AFBA;
@@ -129,23 +130,37 @@ QByteArray sfntOf(QList<Table> tables) {
     return file;
 }
 
+// The versions an sfnt starts with: TrueType outlines, CFF ones, Apple's TrueType, a collection.
+bool isSfntVersion(const QByteArray& start) {
+    return start == QByteArray("\0\1\0\0", 4) || start == "OTTO" || start == "true" ||
+           start == "ttcf";
+}
+
 // The sfnt a WOFF 2 file holds; nothing when it is none, or larger than any real font.
 std::optional<QByteArray> unpackedWoff2(const QByteArray& path) {
-    std::optional<QByteArray> packed;
+    QFile file;
+    quint64 size = 0;
     try {
-        packed = readRegularFile(QFile::decodeName(path), largestUnpackedFont);
+        size = openRegularFile(QFile::decodeName(path), file);
     } catch (const EFOpenError&) {
         return std::nullopt;
     }
-    if (!packed)
+    if (size > quint64(largestUnpackedFont))
         return std::nullopt;
-    const auto* data = reinterpret_cast<const uint8_t*>(packed->constData());
+    const QByteArray packed = file.read(qint64(size));
+    if (packed.size() != qsizetype(size))
+        return std::nullopt;
     std::string unpacked;
     woff2::WOFF2StringOut out(&unpacked);
     out.SetMaxSize(largestUnpackedFont);
-    if (!woff2::ConvertWOFF2ToTTF(data, size_t(packed->size()), &out))
+    if (!woff2::ConvertWOFF2ToTTF(reinterpret_cast<const uint8_t*>(packed.constData()),
+                                  size_t(packed.size()), &out))
         return std::nullopt;
-    return QByteArray(unpacked.data(), qsizetype(out.Size()));
+    const QByteArray sfnt(unpacked.data(), qsizetype(out.Size()));
+    // The library writes whatever the file gives as the sfnt's version.
+    if (!isSfntVersion(sfnt.left(4)))
+        return std::nullopt;
+    return sfnt;
 }
 
 // The sfnt of the single face of a WOFF file, from the tables FreeType unpacked.
