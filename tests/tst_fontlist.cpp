@@ -313,7 +313,7 @@ private slots:
     // worker's picture of it is ready, while the other rows are drawn at once.
     void slowFontIsDrawnOnTheWorker() {
         const QString heavy = QStringLiteral("Glyphora Heavy");
-        const HeavyFont font(heavy, 12000);
+        const HeavyFont font(heavy, slowFontCorners);
         QVERIFY(font.added());
         AppFixture app;
         for (const QString& family : {heavy, QStringLiteral("DejaVu Sans")})

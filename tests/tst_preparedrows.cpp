@@ -174,11 +174,11 @@ private slots:
         QCOMPARE(rows.counts().drawnOnWorker, 20 + 4);
     }
 
-    // A font found slow to draw (one whose every glyph is an outline of 12,000 points, at 70
-    // points) is drawn on the worker only: once found, a row in it has no picture until the worker
-    // has drawn it, and is drawn once; rows in other fonts are drawn at once.
+    // A font found slow to draw (one whose every glyph is an outline of slowFontCorners corners,
+    // at 70 points) is drawn on the worker only: once found, a row in it has no picture until the
+    // worker has drawn it, and is drawn once; rows in other fonts are drawn at once.
     void slowFontIsLeftToTheWorker() {
-        const HeavyFont heavy(QStringLiteral("Glyphora Heavy"), 12000);
+        const HeavyFont heavy(QStringLiteral("Glyphora Heavy"), slowFontCorners);
         QVERIFY(heavy.added());
         Setting slow;
         slow.font = {QStringLiteral("Glyphora Heavy"), 70, {}, Qt::black};
