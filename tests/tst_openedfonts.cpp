@@ -4,6 +4,7 @@
 #include "AppFixture.h"
 #include "Caracteres.h"
 #include "Epreuve.h"
+#include "FaceDetails.h"
 #include "FamilyFilter.h"
 #include "FileDialogAnswer.h"
 #include "FontCatalogue.h"
@@ -346,6 +347,9 @@ private slots:
         QCOMPARE(listed(), QStringList{family});
         QCOMPARE(paintedRow(family), fromSfnt);
         QCOMPARE(openedFilesOf(family), QStringList{m_fonts.file(webFont)});
+        const FaceDetails details = readFaceDetails(*rowFace(family, {}), family);
+        QCOMPARE(details.file, m_fonts.file(webFont));
+        QCOMPARE(details.glyphCount, 64);
 
         const QString unpacked = QFile::decodeName(rowFace(family, {})->path);
         QCOMPARE(run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QStringLiteral(R"(

@@ -144,13 +144,17 @@ QStringList openedFilesOf(const QString& family) {
         FcChar8* file = nullptr;
         if (hasFamilyAmong(faces->fonts[i], wanted) &&
             FcPatternGetString(faces->fonts[i], FC_FILE, 0, &file) == FcResultMatch) {
-            QString path = QFile::decodeName(reinterpret_cast<const char*>(file));
-            path = opened().scan.webFontsByUnpacked.value(path, path);
+            const QString path =
+                openedFileOf(QFile::decodeName(reinterpret_cast<const char*>(file)));
             if (!files.contains(path))
                 files.append(path);
         }
     }
     return files;
+}
+
+QString openedFileOf(const QString& faceFile) {
+    return opened().scan.webFontsByUnpacked.value(faceFile, faceFile);
 }
 
 QStringList shownFontList(const QStringList& installed) {

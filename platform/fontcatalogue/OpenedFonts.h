@@ -35,6 +35,10 @@ QStringList openedFontList();
 // font's own file, not the one unpacked from it.
 QStringList openedFilesOf(const QString& family);
 
+// The file the user opened that a face shown is read from: the web font for the sfnt unpacked
+// from it, else the file itself.
+QString openedFileOf(const QString& faceFile);
+
 // The font list shown: the opened one while opened fonts are shown, else the installed one built
 // at start-up.
 QStringList shownFontList(const QStringList& installed);

@@ -3,6 +3,7 @@
 #include "FaceOpenType.h"
 #include "HarfBuzzHandles.h"
 #include "NameTable.h"
+#include "OpenedFonts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -203,10 +204,13 @@ QString onOneLine(const QString& text) {
 FaceDetails readFaceDetails(const FontFaceFile& face, const QString& family) {
     FaceDetails details;
     details.family = family;
-    details.file = QFile::decodeName(face.path);
+    // The face is read from its file; the user is told of the file opened (a web font, for the
+    // sfnt unpacked from it).
+    const QString read = QFile::decodeName(face.path);
+    details.file = openedFileOf(read);
     details.index = face.index & 0xffff;
     // A file that is not a regular one is not opened: a pipe would block the opening.
-    if (!QFileInfo(details.file).isFile())
+    if (!QFileInfo(read).isFile())
         return details;
     if (const PatternHandle pattern = facePattern(face)) {
         details.format = patternString(pattern.get(), FC_FONTFORMAT);
@@ -214,12 +218,12 @@ FaceDetails readFaceDetails(const FontFaceFile& face, const QString& family) {
         details.otherFaces = otherFacesOf(pattern.get(), face);
     }
     if (hasOwnHeaders(details.format)) {
-        readOwnHeaders(details.file, details.index, details);
+        readOwnHeaders(read, details.index, details);
         return details;
     }
     // Mapped once for every reading: a collection of Asian faces is tens of megabytes, of which
     // only the tables read are brought in. A file too large for HarfBuzz is not read.
-    QFile file(details.file);
+    QFile file(read);
     if (file.size() > qint64(UINT_MAX) || !file.open(QIODevice::ReadOnly) || file.size() == 0)
         return details;
     const uchar* mapped = file.map(0, file.size());
