@@ -3,6 +3,7 @@
 #include "CatalogueText.h"
 #include "FontCatalogue.h"
 #include "FontFiles.h"
+#include "FontconfigHandles.h"
 
 #include <QHash>
 #include <QSet>
@@ -32,18 +33,6 @@ struct FaceRecord {
         return *fixedWidth;
     }
 };
-
-struct FontSetDeleter {
-    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
-};
-struct CharSetDeleter {
-    void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
-};
-struct LangSetDeleter {
-    void operator()(FcLangSet* set) const { FcLangSetDestroy(set); }
-};
-using CharSetHandle = std::unique_ptr<FcCharSet, CharSetDeleter>;
-using LangSetHandle = std::unique_ptr<FcLangSet, LangSetDeleter>;
 
 // fontconfig's spacing of a face with every glyph as wide, or each one or two widths.
 bool isFixedSpacing(int spacing) {
@@ -147,7 +136,7 @@ struct EntryFacts {
 } // namespace
 
 struct FaceFacts::Data {
-    std::unique_ptr<FcFontSet, FontSetDeleter> fonts;
+    FontSetHandle fonts;
     QHash<FontFaceFile, FaceRecord> faces;
     mutable QHash<QString, EntryFacts> entries;
     mutable std::unique_ptr<PreparedFilter> lastFilter;

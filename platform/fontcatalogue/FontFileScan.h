@@ -1,6 +1,8 @@
 #pragma once
 
+#include "FontconfigHandles.h"
 #include <QHash>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,11 +21,6 @@ struct FontFileProblem {
     QString reason;
     friend bool operator==(const FontFileProblem&, const FontFileProblem&) = default;
 };
-
-struct FontSetDeleter {
-    void operator()(FcFontSet* faces) const { FcFontSetDestroy(faces); }
-};
-using FontSetHandle = std::unique_ptr<FcFontSet, FontSetDeleter>;
 
 struct FontFileScan {
     // Every face of every font file read, as fontconfig's FcFreeTypeQueryAll() describes it (its

@@ -1,6 +1,7 @@
 #include "WebFontUnpacking.h"
 
 #include "Exceptions.h"
+#include "FreeTypeFace.h"
 #include "RegularFile.h"
 
 #include <QFile>
@@ -19,8 +20,8 @@
 // stored transformed, and FreeType rebuilds them for itself only (the table directory of what it
 // rebuilds does not match its 'loca'). A WOFF file holds the tables as they are, each compressed:
 // FreeType unpacks them, and they are written as an sfnt here, since no library of Debian's
-// writes one from its tables in C or C++ (fontTools does, in Python): its table directory as the
-// OpenType specification lays it out, checksums included.
+// writes one from its tables in C or C++ (fontTools does, in Python): its table directory as every
+// OpenType font lays it out, checksums included.
 
 namespace {
 
@@ -165,17 +166,10 @@ std::optional<QByteArray> unpackedWoff2(const QByteArray& path) {
 
 // The sfnt of the single face of a WOFF file, from the tables FreeType unpacked.
 std::optional<QByteArray> unpackedWoff(const QByteArray& path) {
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0)
+    const FreeTypeFace face(path, 0);
+    if (!face.get() || face.get()->num_faces != 1 || !FT_IS_SFNT(face.get()))
         return std::nullopt;
-    std::optional<QList<Table>> tables;
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, path.constData(), 0, &face) == 0) {
-        if (face->num_faces == 1 && FT_IS_SFNT(face))
-            tables = tablesOf(face);
-        FT_Done_Face(face);
-    }
-    FT_Done_FreeType(library);
+    std::optional<QList<Table>> tables = tablesOf(face.get());
     if (!tables)
         return std::nullopt;
     return sfntOf(std::move(*tables));

@@ -1,6 +1,8 @@
 #include "FaceDetails.h"
 
 #include "FaceOpenType.h"
+#include "FontconfigHandles.h"
+#include "FreeTypeFace.h"
 #include "HarfBuzzHandles.h"
 #include "NameTable.h"
 #include "OpenedFonts.h"
@@ -20,12 +22,6 @@
 namespace {
 
 const QString listSeparator = QStringLiteral(", ");
-
-// fontconfig's pattern of the installed face, or of the file when fontconfig does not list it.
-struct PatternDeleter {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using PatternHandle = std::unique_ptr<FcPattern, PatternDeleter>;
 
 QString patternString(FcPattern* pattern, const char* object) {
     FcChar8* value = nullptr;
@@ -54,6 +50,7 @@ QList<FcFontSet*> installedFontSets() {
     return sets;
 }
 
+// fontconfig's pattern of the installed face, or of the file when fontconfig does not list it.
 PatternHandle facePattern(const FontFaceFile& face) {
     for (FcFontSet* set : installedFontSets())
         for (int i = 0; i < set->nfont; ++i)
@@ -138,13 +135,6 @@ void readOpenType(const QByteArray& file, int index, FaceDetails& details) {
         details.instances.append(onOneLine(instance.name));
 }
 
-struct LibraryDeleter {
-    void operator()(FT_Library library) const { FT_Done_FreeType(library); }
-};
-struct FreeTypeFaceDeleter {
-    void operator()(FT_Face face) const { FT_Done_Face(face); }
-};
-
 QString bdfProperty(FT_Face face, const char* name) {
     BDF_PropertyRec property;
     if (FT_Get_BDF_Property(face, name, &property) != 0 ||
@@ -156,14 +146,10 @@ QString bdfProperty(FT_Face face, const char* name) {
 // What a Type 1, PCF or BDF face's own header holds, read by FreeType, and its glyphs and the
 // characters of its Unicode charmap.
 void readOwnHeaders(const QString& path, int index, FaceDetails& details) {
-    FT_Library library = nullptr;
-    if (FT_Init_FreeType(&library) != 0)
+    const FreeTypeFace opened(QFile::encodeName(path), index);
+    FT_Face face = opened.get();
+    if (!face)
         return;
-    const std::unique_ptr<FT_LibraryRec_, LibraryDeleter> ownedLibrary(library);
-    FT_Face face = nullptr;
-    if (FT_New_Face(library, QFile::encodeName(path).constData(), index, &face) != 0)
-        return;
-    const std::unique_ptr<FT_FaceRec_, FreeTypeFaceDeleter> ownedFace(face);
     if (face->style_name)
         details.style = onOneLine(QString::fromLatin1(face->style_name));
     details.glyphCount = int(face->num_glyphs);
